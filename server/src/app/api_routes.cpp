@@ -1,0 +1,16 @@
+#include "app/api_routes.h"
+
+#include "auth/auth_routes.h"
+#include "projects/project_routes.h"
+
+namespace tovani {
+
+void addApiRoutes(Router& router, AppContext& context) {
+  router.add("GET", "/health", [](Request&) {
+    return Reply::json(boost::json::object{{"ok", true}, {"service", "tovani-server"}, {"version", "0.2.0"}});
+  });
+  addAuthRoutes(router, context);
+  addProjectRoutes(router, context);
+}
+
+}  // namespace tovani

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/options.h"
+#include "auth/login_throttle.h"
+#include "storage/store.h"
+
+namespace tovani {
+
+// What every group of routes needs; owned by main, outlives the server.
+struct AppContext {
+  const ServerOptions& options;
+  Store& store;
+  LoginThrottle& loginThrottle;
+};
+
+}  // namespace tovani

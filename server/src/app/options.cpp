@@ -1,0 +1,166 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+
+#include "util/text.h"
+
+namespace tovani {
+namespace {
+
+struct OptionSpec {
+  const char* flag;
+  const char* env;
+  const char* argument;
+  const char* description;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--listen", "TOVANI_LISTEN", "HOST:PORT", "address to listen on (default 127.0.0.1:3210; port 0 picks a free one)"},
+    {"--data", "TOVANI_DATA", "DIR", "data directory: database, media, secret key (default ./data)"},
+    {"--web-root", "TOVANI_WEB_ROOT", "DIR", "built front end served at / (default ./dist when it exists)"},
+    {"--provider-url", "TOVANI_PROVIDER_URL", "URL", "OpenAI-compatible base address of the AI provider"},
+    {"--allow-origin", "TOVANI_ALLOW_ORIGINS", "ORIGIN", "extra browser origin allowed by CORS (repeatable; env: comma-separated)"},
+    {"--max-body-mb", "TOVANI_MAX_BODY_MB", "N", "largest accepted request body in MiB (default 256)"},
+    {"--workers", "TOVANI_WORKERS", "N", "threads for database and provider work (default 8)"},
+};
+
+bool parseListen(std::string_view text, ServerOptions& options) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  unsigned port = 0;
+  const auto portText = text.substr(colon + 1);
+  auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+  if (ec != std::errc() || end != portText.data() + portText.size() || port > 65535) return false;
+  options.host = std::string(text.substr(0, colon));
+  options.port = static_cast<std::uint16_t>(port);
+  return true;
+}
+
+bool parsePositive(std::string_view text, std::uint64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+// Applies one option value; returns an error text or "".
+std::string apply(std::string_view flag, const std::string& value, ServerOptions& options,
+                  bool fromEnvironment) {
+  if (flag == "--listen") {
+    if (!parseListen(value, options)) return "invalid --listen value: " + value;
+  } else if (flag == "--data") {
+    options.dataDir = value;
+  } else if (flag == "--web-root") {
+    options.webRoot = value;
+  } else if (flag == "--provider-url") {
+    options.providerUrl = value;
+  } else if (flag == "--allow-origin") {
+    if (fromEnvironment) {
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const auto origin = trim(rest.substr(0, comma));
+        if (!origin.empty()) options.allowedOrigins.emplace_back(origin);
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+      }
+    } else {
+      options.allowedOrigins.push_back(value);
+    }
+  } else if (flag == "--max-body-mb") {
+    std::uint64_t megabytes = 0;
+    if (!parsePositive(value, megabytes) || megabytes > 4096) return "invalid --max-body-mb value: " + value;
+    options.maxBodyBytes = megabytes * 1024 * 1024;
+  } else if (flag == "--workers") {
+    std::uint64_t workers = 0;
+    if (!parsePositive(value, workers) || workers > 256) return "invalid --workers value: " + value;
+    options.workerThreads = static_cast<unsigned>(workers);
+  }
+  return "";
+}
+
+const OptionSpec* findOption(std::string_view flag) {
+  for (const auto& spec : kOptions) {
+    if (flag == spec.flag) return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const EnvironmentLookup& env) {
+  ParsedOptions parsed;
+  ServerOptions& options = parsed.options;
+  if (std::filesystem::is_directory("dist")) options.webRoot = "dist";
+
+  for (const auto& spec : kOptions) {
+    if (auto value = env(spec.env); value && !value->empty()) {
+      if (auto error = apply(spec.flag, *value, options, true); !error.empty()) {
+        parsed.error = error + " (from " + spec.env + ")";
+        return parsed;
+      }
+    }
+  }
+
+  bool originsFromFlags = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      parsed.showHelp = true;
+      return parsed;
+    }
+    std::string value;
+    bool hasValue = false;
+    if (const auto eq = flag.find('='); startsWith(flag, "--") && eq != std::string::npos) {
+      value = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+      hasValue = true;
+    }
+    if (!findOption(flag)) {
+      parsed.error = "unknown option: " + flag;
+      return parsed;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        parsed.error = "missing value for " + flag;
+        return parsed;
+      }
+      value = args[++i];
+    }
+    // Origins given on the command line replace those from the environment.
+    if (flag == "--allow-origin" && !originsFromFlags) {
+      options.allowedOrigins.clear();
+      originsFromFlags = true;
+    }
+    if (auto error = apply(flag, value, options, false); !error.empty()) {
+      parsed.error = error;
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+std::string helpText() {
+  std::ostringstream out;
+  out << "Usage: tovani-server [options]\n\n"
+         "The Tovani Studio service: accounts, projects, media and AI operations.\n\n"
+         "Options (each also read from its environment variable):\n";
+  for (const auto& spec : kOptions) {
+    std::string left = std::string(spec.flag) + " " + spec.argument;
+    out << "  " << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ')
+        << spec.description << "\n"
+        << std::string(28, ' ') << "env " << spec.env << "\n";
+  }
+  out << "  --help                    show this text\n";
+  return out.str();
+}
+
+std::vector<std::string> builtInOrigins(const ServerOptions& options) {
+  std::vector<std::string> origins = {"tovani://app"};
+  const std::string port = std::to_string(options.port);
+  origins.push_back("http://" + options.host + ":" + port);
+  if (options.host == "127.0.0.1") origins.push_back("http://localhost:" + port);
+  return origins;
+}
+
+}  // namespace tovani

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovani {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 3210;
+  std::string dataDir = "./data";
+  std::string webRoot;       // empty: no front end is served
+  std::string providerUrl;   // OpenAI-compatible base address, e.g. https://relay.example/v1
+  std::vector<std::string> allowedOrigins;  // in addition to the built-in ones
+  std::uint64_t maxBodyBytes = 256ull * 1024 * 1024;
+  unsigned workerThreads = 8;
+};
+
+struct ParsedOptions {
+  ServerOptions options;
+  bool showHelp = false;
+  std::string error;  // non-empty when the command line or environment is unusable
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+// Flags win over their environment variables; both are listed by helpText().
+ParsedOptions parseOptions(const std::vector<std::string>& args, const EnvironmentLookup& env);
+std::string helpText();
+
+// The origins a browser page may call the service from, whatever was configured.
+std::vector<std::string> builtInOrigins(const ServerOptions& options);
+
+}  // namespace tovani

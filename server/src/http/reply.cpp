@@ -1,0 +1,27 @@
+#include "http/reply.h"
+
+#include <boost/json.hpp>
+
+namespace tovani {
+
+Reply Reply::json(const boost::json::value& value, int status) {
+  return bytes(boost::json::serialize(value), "application/json; charset=utf-8", status);
+}
+
+Reply Reply::error(int status, std::string_view message) {
+  boost::json::object error;
+  error["message"] = message;
+  return json(boost::json::object{{"error", std::move(error)}}, status);
+}
+
+Reply Reply::ok() { return json(boost::json::object{{"ok", true}}); }
+
+Reply Reply::bytes(std::string body, std::string contentType, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  reply.header("Content-Type", std::move(contentType));
+  return reply;
+}
+
+}  // namespace tovani

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tovani {
+
+// A byte range of a file on disk, sent in pieces so large media never sit in memory.
+struct FileSlice {
+  std::filesystem::path path;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
+// One HTTP answer as handlers produce it; the server writes it out.
+struct Reply {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::optional<FileSlice> file;  // when set, replaces body
+
+  Reply& header(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+
+  static Reply json(const boost::json::value& value, int status = 200);
+  static Reply error(int status, std::string_view message);
+  static Reply ok();  // {"ok":true}
+  static Reply bytes(std::string body, std::string contentType, int status = 200);
+};
+
+}  // namespace tovani

@@ -1,0 +1,69 @@
+#include "http/router.h"
+
+#include <map>
+
+#include "http/url.h"
+#include "util/api_error.h"
+
+namespace tovani {
+namespace {
+
+bool isParameter(std::string_view segment) {
+  return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
+}
+
+// Matches one route against the path segments; fills params on success.
+bool matches(const std::vector<std::string>& pattern, const std::vector<std::string_view>& path,
+             std::map<std::string, std::string>& params) {
+  if (pattern.size() != path.size()) return false;
+  std::map<std::string, std::string> found;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (isParameter(pattern[i])) {
+      auto decoded = percentDecode(path[i]);
+      if (!decoded || decoded->empty()) return false;
+      found.emplace(pattern[i].substr(1, pattern[i].size() - 2), std::move(*decoded));
+    } else if (pattern[i] != path[i]) {
+      return false;
+    }
+  }
+  params = std::move(found);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+  std::vector<std::string_view> segments;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    if (!segment.empty()) segments.push_back(segment);
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return segments;
+}
+
+void Router::add(std::string method, std::string pattern, Handler handler) {
+  std::vector<std::string> segments;
+  for (auto segment : splitPath(pattern)) segments.emplace_back(segment);
+  routes_.push_back({std::move(method), std::move(segments), std::move(handler)});
+}
+
+const Handler& Router::resolve(Request& request) const {
+  const auto path = splitPath(request.path);
+  bool pathKnown = false;
+  for (const auto& route : routes_) {
+    std::map<std::string, std::string> params;
+    if (!matches(route.segments, path, params)) continue;
+    pathKnown = true;
+    if (route.method == request.method || (request.method == "HEAD" && route.method == "GET")) {
+      request.params = std::move(params);
+      return route.handler;
+    }
+  }
+  if (pathKnown) throw ApiError(405, messages::kMethodNotAllowed);
+  throw ApiError(404, messages::kUnknownRoute);
+}
+
+}  // namespace tovani

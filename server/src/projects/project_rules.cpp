@@ -1,0 +1,21 @@
+#include "projects/project_rules.h"
+
+#include "util/api_error.h"
+#include "util/text.h"
+
+namespace tovani {
+
+bool isProjectType(std::string_view type) { return type == "漫剧" || type == "小说" || type == "剧本"; }
+
+std::string validProjectName(std::string_view name) {
+  const auto trimmed = trim(name);
+  if (trimmed.empty()) throw badRequest("项目名称不能为空");
+  if (!isValidUtf8(trimmed) || utf8Length(trimmed) > 100) throw badRequest("项目名称不能超过 100 个字符");
+  return std::string(trimmed);
+}
+
+void requireProjectType(std::string_view type) {
+  if (!isProjectType(type)) throw badRequest("项目类型必须是“漫剧”“小说”或“剧本”");
+}
+
+}  // namespace tovani

@@ -1,0 +1,54 @@
+#include "storage/sqlite/schema.h"
+
+#include <string>
+
+namespace tovani::sqlite {
+namespace {
+
+// Append new steps at the end; never edit a step that has shipped.
+const char* const kMigrations[] = {
+    R"sql(
+      CREATE TABLE users (
+        id TEXT PRIMARY KEY,
+        email TEXT NOT NULL,
+        email_key TEXT NOT NULL UNIQUE,
+        name TEXT NOT NULL,
+        role TEXT NOT NULL,
+        password_hash TEXT NOT NULL,
+        created_at TEXT NOT NULL
+      );
+      CREATE TABLE sessions (
+        token_hash TEXT PRIMARY KEY,
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        created_at TEXT NOT NULL
+      );
+      CREATE INDEX sessions_by_user ON sessions(user_id);
+      CREATE TABLE projects (
+        id TEXT PRIMARY KEY,
+        owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        type TEXT NOT NULL,
+        progress INTEGER NOT NULL DEFAULT 0,
+        created_at TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE INDEX projects_by_owner ON projects(owner_id, updated_at);
+    )sql",
+};
+
+}  // namespace
+
+void migrate(Connection& connection) {
+  auto version = connection.prepare("PRAGMA user_version");
+  version.step();
+  const auto current = version.integer(0);
+  const auto target = static_cast<std::int64_t>(std::size(kMigrations));
+  for (auto step = current; step < target; ++step) {
+    Transaction transaction(connection);
+    connection.exec(kMigrations[step]);
+    connection.exec("PRAGMA user_version = " + std::to_string(step + 1));
+    transaction.commit();
+  }
+}
+
+}  // namespace tovani::sqlite

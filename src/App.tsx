@@ -1,0 +1,3 @@
+export function App() {
+  return <main className="app-placeholder">Tovani AI 漫剧工坊</main>;
+}
