@@ -7,7 +7,7 @@
 #include "app/api_routes.h"
 #include "app/options.h"
 #include "http/server.h"
-#include "storage/sqlite/sqlite_store.h"
+#include "storage/sqlite/sqlite_storage.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
 
-    SqliteStore store((std::filesystem::path(options.dataDir) / "tovani.db").string());
+    SqliteStorage storage((std::filesystem::path(options.dataDir) / "tovani.db").string());
     LoginThrottle loginThrottle;
-    AppContext context{options, store, loginThrottle};
+    AppContext context{options, storage.store(), loginThrottle};
     Router api;
     addApiRoutes(api, context);
 

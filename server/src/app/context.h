@@ -9,7 +9,7 @@ namespace tovani {
 // What every group of routes needs; owned by main, outlives the server.
 struct AppContext {
   const ServerOptions& options;
-  Store& store;
+  Store store;
   LoginThrottle& loginThrottle;
 };
 

@@ -15,9 +15,9 @@ json::object userJson(const User& user) {
   return {{"id", user.id}, {"name", user.name}, {"email", user.email}, {"role", user.role}};
 }
 
-Reply signedIn(Store& store, const User& user) {
+Reply signedIn(AccountStore& accounts, const User& user) {
   const std::string token = newSessionToken();
-  store.createSession(hashToken(token), user.id);
+  accounts.createSession(hashToken(token), user.id);
   return Reply::json(json::object{{"token", token}, {"user", userJson(user)}});
 }
 
@@ -36,9 +36,9 @@ Reply registerAccount(AppContext& context, Request& request) {
   throwIf(checkName(name));
   if (name.empty()) name = defaultNameFor(email);
 
-  auto user = context.store.createUser({name, email, emailKey(email), hashPassword(password)});
+  auto user = context.store.accounts.createUser({name, email, emailKey(email), hashPassword(password)});
   if (!user) throw ApiError(409, "该邮箱已注册");
-  return signedIn(context.store, *user);
+  return signedIn(context.store.accounts, *user);
 }
 
 Reply login(AppContext& context, Request& request) {
@@ -50,7 +50,7 @@ Reply login(AppContext& context, Request& request) {
   if (auto wait = context.loginThrottle.lockedFor(key)) {
     throw ApiError(429, "登录失败次数过多，请 " + std::to_string(*wait) + " 秒后再试");
   }
-  const auto user = context.store.findUserByEmailKey(key);
+  const auto user = context.store.accounts.findUserByEmailKey(key);
   // An unknown e-mail costs a full verification too, so timing tells nothing.
   const bool valid = verifyPassword(user ? user->passwordHash : decoyPasswordHash(), password) && user;
   if (!valid) {
@@ -58,7 +58,7 @@ Reply login(AppContext& context, Request& request) {
     throw ApiError(401, "邮箱或密码错误");
   }
   context.loginThrottle.recordSuccess(key);
-  return signedIn(context.store, *user);
+  return signedIn(context.store.accounts, *user);
 }
 
 Reply me(AppContext& context, Request& request) {
@@ -68,7 +68,7 @@ Reply me(AppContext& context, Request& request) {
 
 Reply logout(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  context.store.deleteSession(caller.tokenHash);
+  context.store.accounts.deleteSession(caller.tokenHash);
   return Reply::ok();
 }
 
@@ -80,7 +80,7 @@ Reply changePassword(AppContext& context, Request& request) {
   const std::string next = requireString(fields, "newPassword");
   if (!verifyPassword(caller.user.passwordHash, current)) throw badRequest("当前密码不正确");
   throwIf(checkPassword(next));
-  context.store.changePassword(caller.user.id, hashPassword(next), caller.tokenHash);
+  context.store.accounts.changePassword(caller.user.id, hashPassword(next), caller.tokenHash);
   return Reply::ok();
 }
 

@@ -10,7 +10,7 @@ Caller requireCaller(Store& store, const Request& request) {
   const auto token = header ? bearerToken(*header) : std::nullopt;
   if (!token) throw ApiError(401, messages::kSessionExpired);
   std::string tokenHash = hashToken(*token);
-  auto user = store.findSessionUser(tokenHash);
+  auto user = store.accounts.findSessionUser(tokenHash);
   if (!user) throw ApiError(401, messages::kSessionExpired);
   return {std::move(*user), std::move(tokenHash)};
 }

@@ -13,7 +13,7 @@ namespace {
 Reply listProjects(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   json::array data;
-  for (const auto& project : context.store.listProjects(caller.user.id)) data.push_back(projectJson(project));
+  for (const auto& project : context.store.projects.listProjects(caller.user.id)) data.push_back(projectJson(project));
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
@@ -25,12 +25,12 @@ Reply createProject(AppContext& context, Request& request) {
   project.name = validProjectName(requireString(fields, "name"));
   project.type = requireString(fields, "type");
   requireProjectType(project.type);
-  return Reply::json(projectJson(context.store.createProject(caller.user.id, project)), 201);
+  return Reply::json(projectJson(context.store.projects.createProject(caller.user.id, project)), 201);
 }
 
 Reply exportProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  const auto project = context.store.findProject(caller.user.id, request.param("id"));
+  const auto project = context.store.projects.findProject(caller.user.id, request.param("id"));
   if (!project) throw notFound("项目不存在");
   return Reply::json(exportDocument(*project));
 }
@@ -38,7 +38,7 @@ Reply exportProject(AppContext& context, Request& request) {
 Reply importProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const NewProject project = readExportDocument(parseJson(request.body));
-  return Reply::json(projectJson(context.store.createProject(caller.user.id, project)), 201);
+  return Reply::json(projectJson(context.store.projects.createProject(caller.user.id, project)), 201);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "storage/sqlite/sqlite_store.h"
+#include "storage/sqlite/sqlite_account_store.h"
 
-#include "storage/sqlite/schema.h"
 #include "util/clock.h"
 #include "util/random.h"
 
@@ -8,24 +7,14 @@ namespace tovani {
 namespace {
 
 constexpr const char* kUserColumns = "id, name, email, role, password_hash, created_at";
-constexpr const char* kProjectColumns = "id, owner_id, name, type, progress, created_at, updated_at";
 
 User readUser(const sqlite::Statement& row) {
   return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)};
 }
 
-Project readProject(const sqlite::Statement& row) {
-  return {row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4), row.text(5), row.text(6)};
-}
-
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& databasePath) : pool_(databasePath) {
-  auto connection = pool_.acquire();
-  sqlite::migrate(*connection);
-}
-
-std::optional<User> SqliteStore::createUser(const NewUser& user) {
+std::optional<User> SqliteAccountStore::createUser(const NewUser& user) {
   auto db = pool_.acquire();
   sqlite::Transaction transaction(*db);
   auto taken = db->prepare("SELECT 1 FROM users WHERE email_key = ?");
@@ -47,21 +36,21 @@ std::optional<User> SqliteStore::createUser(const NewUser& user) {
   return created;
 }
 
-std::optional<User> SqliteStore::findUserByEmailKey(std::string_view emailKey) {
+std::optional<User> SqliteAccountStore::findUserByEmailKey(std::string_view emailKey) {
   auto db = pool_.acquire();
   auto row = db->prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE email_key = ?");
   if (!row.bind(1, emailKey).step()) return std::nullopt;
   return readUser(row);
 }
 
-std::optional<User> SqliteStore::findUserById(std::string_view userId) {
+std::optional<User> SqliteAccountStore::findUserById(std::string_view userId) {
   auto db = pool_.acquire();
   auto row = db->prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
   if (!row.bind(1, userId).step()) return std::nullopt;
   return readUser(row);
 }
 
-void SqliteStore::changePassword(std::string_view userId, std::string_view passwordHash,
+void SqliteAccountStore::changePassword(std::string_view userId, std::string_view passwordHash,
                                  std::string_view keepTokenHash) {
   auto db = pool_.acquire();
   sqlite::Transaction transaction(*db);
@@ -73,7 +62,7 @@ void SqliteStore::changePassword(std::string_view userId, std::string_view passw
   transaction.commit();
 }
 
-void SqliteStore::createSession(std::string_view tokenHash, std::string_view userId) {
+void SqliteAccountStore::createSession(std::string_view tokenHash, std::string_view userId) {
   auto db = pool_.acquire();
   db->prepare("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?, ?, ?)")
       .bind(1, tokenHash)
@@ -82,7 +71,7 @@ void SqliteStore::createSession(std::string_view tokenHash, std::string_view use
       .run();
 }
 
-std::optional<User> SqliteStore::findSessionUser(std::string_view tokenHash) {
+std::optional<User> SqliteAccountStore::findSessionUser(std::string_view tokenHash) {
   auto db = pool_.acquire();
   auto row = db->prepare(
       "SELECT u.id, u.name, u.email, u.role, u.password_hash, u.created_at "
@@ -91,43 +80,9 @@ std::optional<User> SqliteStore::findSessionUser(std::string_view tokenHash) {
   return readUser(row);
 }
 
-void SqliteStore::deleteSession(std::string_view tokenHash) {
+void SqliteAccountStore::deleteSession(std::string_view tokenHash) {
   auto db = pool_.acquire();
   db->prepare("DELETE FROM sessions WHERE token_hash = ?").bind(1, tokenHash).run();
-}
-
-std::vector<Project> SqliteStore::listProjects(std::string_view ownerId) {
-  auto db = pool_.acquire();
-  auto row = db->prepare(std::string("SELECT ") + kProjectColumns +
-                         " FROM projects WHERE owner_id = ? ORDER BY updated_at DESC, rowid DESC");
-  row.bind(1, ownerId);
-  std::vector<Project> projects;
-  while (row.step()) projects.push_back(readProject(row));
-  return projects;
-}
-
-Project SqliteStore::createProject(std::string_view ownerId, const NewProject& project) {
-  auto db = pool_.acquire();
-  const std::string now = nowIso8601();
-  Project created{randomUuid(), std::string(ownerId), project.name, project.type, project.progress, now, now};
-  db->prepare(std::string("INSERT INTO projects (") + kProjectColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?)")
-      .bind(1, created.id)
-      .bind(2, created.ownerId)
-      .bind(3, created.name)
-      .bind(4, created.type)
-      .bind(5, created.progress)
-      .bind(6, created.createdAt)
-      .bind(7, created.updatedAt)
-      .run();
-  return created;
-}
-
-std::optional<Project> SqliteStore::findProject(std::string_view ownerId, std::string_view projectId) {
-  auto db = pool_.acquire();
-  auto row = db->prepare(std::string("SELECT ") + kProjectColumns +
-                         " FROM projects WHERE id = ? AND owner_id = ?");
-  if (!row.bind(1, projectId).bind(2, ownerId).step()) return std::nullopt;
-  return readProject(row);
 }
 
 }  // namespace tovani

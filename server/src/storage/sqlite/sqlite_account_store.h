@@ -1,15 +1,13 @@
 #pragma once
 
-#include <string>
-
+#include "storage/account_store.h"
 #include "storage/sqlite/connection.h"
-#include "storage/store.h"
 
 namespace tovani {
 
-class SqliteStore : public Store {
+class SqliteAccountStore : public AccountStore {
  public:
-  explicit SqliteStore(const std::string& databasePath);
+  explicit SqliteAccountStore(sqlite::ConnectionPool& pool) : pool_(pool) {}
 
   std::optional<User> createUser(const NewUser& user) override;
   std::optional<User> findUserByEmailKey(std::string_view emailKey) override;
@@ -21,12 +19,8 @@ class SqliteStore : public Store {
   std::optional<User> findSessionUser(std::string_view tokenHash) override;
   void deleteSession(std::string_view tokenHash) override;
 
-  std::vector<Project> listProjects(std::string_view ownerId) override;
-  Project createProject(std::string_view ownerId, const NewProject& project) override;
-  std::optional<Project> findProject(std::string_view ownerId, std::string_view projectId) override;
-
  private:
-  sqlite::ConnectionPool pool_;
+  sqlite::ConnectionPool& pool_;
 };
 
 }  // namespace tovani

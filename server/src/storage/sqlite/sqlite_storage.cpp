@@ -1,0 +1,14 @@
+#include "storage/sqlite/sqlite_storage.h"
+
+#include "storage/sqlite/schema.h"
+
+namespace tovani {
+
+SqliteStorage::SqliteStorage(const std::string& databasePath) : pool_(databasePath) {
+  auto connection = pool_.acquire();
+  sqlite::migrate(*connection);
+}
+
+Store SqliteStorage::store() { return Store{accounts_, projects_}; }
+
+}  // namespace tovani

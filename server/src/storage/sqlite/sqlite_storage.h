@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "storage/sqlite/connection.h"
+#include "storage/sqlite/sqlite_account_store.h"
+#include "storage/sqlite/sqlite_project_store.h"
+#include "storage/store.h"
+
+namespace tovani {
+
+// Owns the SQLite database (migrated on opening) and one store per feature.
+class SqliteStorage {
+ public:
+  explicit SqliteStorage(const std::string& databasePath);
+  Store store();
+
+ private:
+  sqlite::ConnectionPool pool_;
+  SqliteAccountStore accounts_{pool_};
+  SqliteProjectStore projects_{pool_};
+};
+
+}  // namespace tovani
