@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/options.h"
+
+namespace tovani {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+  return parseOptions(args, [&env](const std::string& name) -> std::optional<std::string> {
+    const auto found = env.find(name);
+    return found == env.end() ? std::nullopt : std::optional(found->second);
+  });
+}
+
+TEST(OptionsTest, DefaultsFlagsAndEnvironment) {
+  const auto defaults = parse({});
+  EXPECT_EQ(defaults.options.host, "127.0.0.1");
+  EXPECT_EQ(defaults.options.port, 3210);
+  EXPECT_EQ(defaults.options.dataDir, "./data");
+
+  const auto fromFlags = parse({"--listen", "0.0.0.0:8080", "--data=/tmp/d", "--provider-url", "http://p/v1",
+                                "--allow-origin", "http://a", "--allow-origin=http://b"});
+  ASSERT_EQ(fromFlags.error, "");
+  EXPECT_EQ(fromFlags.options.host, "0.0.0.0");
+  EXPECT_EQ(fromFlags.options.port, 8080);
+  EXPECT_EQ(fromFlags.options.dataDir, "/tmp/d");
+  EXPECT_EQ(fromFlags.options.providerUrl, "http://p/v1");
+  EXPECT_EQ(fromFlags.options.allowedOrigins, (std::vector<std::string>{"http://a", "http://b"}));
+
+  const auto fromEnv = parse({"--data", "/flag"}, {{"TOVANI_DATA", "/env"}, {"TOVANI_ALLOW_ORIGINS", "http://x, http://y"},
+                                                   {"TOVANI_MAX_BODY_MB", "2"}});
+  EXPECT_EQ(fromEnv.options.dataDir, "/flag");  // the flag wins
+  EXPECT_EQ(fromEnv.options.allowedOrigins, (std::vector<std::string>{"http://x", "http://y"}));
+  EXPECT_EQ(fromEnv.options.maxBodyBytes, 2u * 1024 * 1024);
+}
+
+TEST(OptionsTest, RefusesBadValues) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--listen", "nohost"}, {"--listen", "h:99999"}, {"--listen"}, {"--bogus", "1"}, {"--max-body-mb", "0"}}) {
+    EXPECT_NE(parse(args).error, "") << args[0];
+  }
+  EXPECT_TRUE(parse({"--help"}).showHelp);
+  EXPECT_NE(helpText().find("TOVANI_PROVIDER_URL"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovani

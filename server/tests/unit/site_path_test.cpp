@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/site_path.h"
+#include "common/utf8.h"
+
+namespace tovani {
+namespace {
+
+TEST(SitePathTest, LookupOrder) {
+  const std::set<std::string> files = {"index.html", "director/index.html", "assets/app.js", "about.html",
+                                       "a b.txt"};
+  auto exists = [&files](const std::string& name) { return files.count(name) > 0; };
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"", "index.html"},           {"/", "index.html"},
+      {"/assets/app.js", "assets/app.js"},
+      {"/about", "about.html"},     {"/director", "director/index.html"},
+      {"/director/", "director/index.html"},
+      {"/director/index.html", "director/index.html"},
+      {"/a%20b.txt", "a b.txt"},    {"/missing/page", "index.html"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lookupSitePath(c.path, exists), c.expected) << c.path;
+  EXPECT_EQ(lookupSitePath("/x", [](const std::string&) { return false; }), std::nullopt);
+}
+
+TEST(Utf8Test, RepairsInvalidSequences) {
+  EXPECT_EQ(repairUtf8("漫剧"), "漫剧");
+  EXPECT_EQ(repairUtf8("a\xff" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(repairUtf8("\xe6\xbc"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // cut inside a character
+  EXPECT_EQ(repairUtf8("\xc0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
+  EXPECT_TRUE(isValidUtf8("漫剧 ok"));
+  EXPECT_FALSE(isValidUtf8("\xed\xa0\x80"));  // surrogate
+  EXPECT_EQ(utf8Length("密码12"), 4u);
+}
+
+}  // namespace
+}  // namespace tovani
