@@ -69,15 +69,16 @@ asio::awaitable<bool> writeReply(beast::tcp_stream& stream, Reply& reply, bool h
   if (mayCarryBody(reply.status)) head.content_length(length);
 
   stream.expires_after(kTransferTimeout);
+  if (!reply.file && !headOnly && mayCarryBody(reply.status)) {
+    // Head and body in one write, so small answers leave in one packet.
+    http::response<http::string_body> whole{std::move(head), std::move(reply.body)};
+    auto [ec, written] = co_await http::async_write(stream, whole, kTuple);
+    co_return !ec;
+  }
   http::response_serializer<http::empty_body> serializer{head};
   auto [ec, written] = co_await http::async_write_header(stream, serializer, kTuple);
   if (ec) co_return false;
   if (headOnly || !mayCarryBody(reply.status)) co_return true;
-
-  if (!reply.file) {
-    auto [bodyError, bodyWritten] = co_await asio::async_write(stream, asio::buffer(reply.body), kTuple);
-    co_return !bodyError;
-  }
   std::vector<char> chunk(kFileChunk);
   while (length > 0) {
     const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(length, chunk.size()));
@@ -89,6 +90,20 @@ asio::awaitable<bool> writeReply(beast::tcp_stream& stream, Reply& reply, bool h
     length -= static_cast<std::uint64_t>(want);
   }
   co_return true;
+}
+
+// After refusing a body, read and drop what the client still sends for a
+// short while: closing on unread data would reset the connection before the
+// client has read the refusal.
+asio::awaitable<void> drainRequest(beast::tcp_stream& stream) {
+  beast::error_code ignored;
+  stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream.expires_after(std::chrono::seconds(10));
+  std::vector<char> scratch(64 * 1024);
+  for (;;) {
+    auto [ec, read] = co_await stream.async_read_some(asio::buffer(scratch), kTuple);
+    if (ec) co_return;
+  }
 }
 
 }  // namespace
@@ -136,6 +151,8 @@ asio::awaitable<void> HttpServer::acceptLoop() {
     auto [ec, socket] = co_await acceptor_.async_accept(asio::make_strand(io_), kTuple);
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) co_return;
     if (ec) continue;
+    boost::system::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     auto executor = socket.get_executor();
     asio::co_spawn(executor, serveConnection(std::move(socket)), asio::detached);
   }
@@ -150,11 +167,11 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
     parser.body_limit(config_.maxBodyBytes);
     stream.expires_after(kIdleTimeout);
     auto [headError, headRead] = co_await http::async_read_header(stream, buffer, parser, kTuple);
-    if (headError) break;
+    // A Content-Length over the limit is refused while the head is parsed.
+    const bool announcedTooLarge = headError == http::error::body_limit;
+    if (headError && !announcedTooLarge) break;
 
-    const unsigned version = parser.get().version();
-    const bool announcedTooLarge =
-        parser.content_length() && *parser.content_length() > config_.maxBodyBytes;
+    const unsigned version = parser.get().version() ? parser.get().version() : 11;
     if (!announcedTooLarge && beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       http::response<http::empty_body> proceed{http::status::continue_, version};
       auto [continueError, continueWritten] = co_await http::async_write(stream, proceed, kTuple);
@@ -168,7 +185,7 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
     }
     if (announcedTooLarge || bodyError == http::error::body_limit) {
       Reply reply = Reply::error(413, tooLargeMessage(config_.maxBodyBytes));
-      co_await writeReply(stream, reply, false, false, version);
+      if (co_await writeReply(stream, reply, false, false, version)) co_await drainRequest(stream);
       break;
     }
     if (bodyError) break;

@@ -14,6 +14,11 @@ struct HttpResponse {
   std::string body;
 
   boost::json::value json() const;
+  // A header's value, or "" when absent; the name in lower case.
+  std::string header(const std::string& name) const {
+    const auto found = headers.find(name);
+    return found == headers.end() ? "" : found->second;
+  }
   // The service's error text, or "" when the body carries none.
   std::string errorMessage() const;
 };
