@@ -1,0 +1,49 @@
+// The one way pages talk to the cloud service.
+import { hostBridge } from './bridge';
+import { resolveMediaUrlIn } from './media';
+import { runtimeSettings } from './runtime';
+import { browserVault, createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
+import { createTransport } from './transport';
+import { sleep } from '../util/sleep';
+
+export type { RequestOptions } from './transport';
+export { ApiRequestError } from './transport';
+export { describeFailure } from './errors';
+
+const settings = runtimeSettings({
+  remoteOrigin: import.meta.env.REMOTE_BACKEND_ORIGIN,
+  location: window.location,
+  hasHostBridge: hostBridge() !== undefined,
+  developmentSwitch: import.meta.env.DEV,
+});
+
+export const {
+  REMOTE_BACKEND_ORIGIN,
+  isHostRuntime,
+  nonHttpShell,
+  desktopRuntime,
+  useLocalBackend,
+  BACKEND_ORIGIN,
+  API_ROOT,
+  CLOUD_API_ROOT,
+} = settings;
+
+function tokenVault(): TokenVault {
+  const bridge = hostBridge();
+  if (bridge) return keyringVault(bridge);
+  return desktopRuntime ? memoryVault() : browserVault(window.localStorage);
+}
+
+export const { sessionToken, setSessionToken, initSessionToken } = createSessionTokenStore(tokenVault);
+
+export const { apiFetch, apiRequest } = createTransport({
+  settings,
+  fetch: (input, init) => window.fetch(input, init),
+  bridge: hostBridge,
+  token: sessionToken,
+  sleep,
+});
+
+export function resolveMediaUrl(value: string | null | undefined): string {
+  return resolveMediaUrlIn(settings, value);
+}
