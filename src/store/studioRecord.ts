@@ -77,7 +77,7 @@ export function loadStudioData(raw: string | null, defaults: ProviderSettings): 
   }
   if (!record || typeof record !== 'object') return fresh;
   if (record.version !== STUDIO_RECORD_VERSION) {
-    console.warn(`Ignoring stored studio state of version ${String(record.version)}; expected ${STUDIO_RECORD_VERSION}.`);
+    console.warn(`Ignoring stored studio state of version ${JSON.stringify(record.version)}; expected ${STUDIO_RECORD_VERSION}.`);
     return fresh;
   }
   // Of the stored fields only the settings outlive a restart; they are rebuilt
