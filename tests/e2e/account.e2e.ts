@@ -117,3 +117,25 @@ test('a stored token that the service rejects is removed and the sign-in page sh
   expect(await storedToken(page)).toBeNull();
   await context.close();
 });
+
+test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the token kept', async () => {
+  const context = await freshContext();
+  const page = await openStudio(context, server.origin);
+  await expectSignInPage(page);
+  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'kept-for-later'));
+  let checks = 0;
+  // Both the page's own /api and the cloud root it falls back to are cut off.
+  await page.route('**/api/health', (route) => {
+    checks += 1;
+    return route.abort('connectionrefused');
+  });
+  const started = Date.now();
+  await page.reload();
+  await page.getByText('正在连接本地创作服务…').waitFor();
+  await expectSignInPage(page);
+  expect(Date.now() - started).toBeGreaterThanOrEqual(24 * 250);
+  // Each check tries the page's own root and then the cloud root once.
+  expect(checks).toBe(48);
+  expect(await storedToken(page)).toBe('kept-for-later');
+  await context.close();
+});
