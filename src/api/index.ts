@@ -10,9 +10,13 @@ export type { RequestOptions } from './transport';
 export { ApiRequestError } from './transport';
 export { describeFailure } from './errors';
 
+// Outside a browser (unit tests of modules that import this one) the page
+// counts as served over http, which makes no request by itself.
+const pageLocation = globalThis.location ?? { protocol: 'http:', search: '' };
+
 const settings = runtimeSettings({
   remoteOrigin: import.meta.env.REMOTE_BACKEND_ORIGIN,
-  location: window.location,
+  location: pageLocation,
   hasHostBridge: hostBridge() !== undefined,
   developmentSwitch: import.meta.env.DEV,
 });
@@ -31,14 +35,14 @@ export const {
 function tokenVault(): TokenVault {
   const bridge = hostBridge();
   if (bridge) return keyringVault(bridge);
-  return desktopRuntime ? memoryVault() : browserVault(window.localStorage);
+  return desktopRuntime ? memoryVault() : browserVault(globalThis.localStorage);
 }
 
 export const { sessionToken, setSessionToken, initSessionToken } = createSessionTokenStore(tokenVault);
 
 export const { apiFetch, apiRequest } = createTransport({
   settings,
-  fetch: (input, init) => window.fetch(input, init),
+  fetch: (input, init) => globalThis.fetch(input, init),
   bridge: hostBridge,
   token: sessionToken,
   sleep,
