@@ -1,3 +1,4 @@
+import './shell/shell.css';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
 import { PendingPage } from './pages/pending/PendingPage';

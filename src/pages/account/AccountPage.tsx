@@ -3,6 +3,7 @@ import { PageHead } from '../../components/PageHead';
 import { useStudio } from '../../store/studio';
 import { initialOf } from '../../util/initial';
 import { PasswordPanel } from './PasswordPanel';
+import './account.css';
 
 export function AccountPage() {
   const user = useStudio((store) => store.user);

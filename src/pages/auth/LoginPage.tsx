@@ -4,6 +4,7 @@ import { apiRequest, describeFailure, setSessionToken } from '../../api';
 import { useStudio } from '../../store/studio';
 import type { User } from '../../types';
 import { LoginArtwork } from './LoginArtwork';
+import './login.css';
 
 interface SignedIn {
   token: string;

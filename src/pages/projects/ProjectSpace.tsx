@@ -15,6 +15,7 @@ import { freshProject, matchingProjects, type ProjectEntry } from './projectEntr
 import { PROJECT_FILE_EXTENSION, PROJECT_FILE_MIME, projectFileName, projectFileText } from './projectFile';
 import { createProject, fetchProjectExport, importProjectDocument } from './projectService';
 import { useProjectList } from './useProjectList';
+import './projects.css';
 
 interface ProjectSpaceProps {
   notice: string | null;
