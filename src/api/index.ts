@@ -32,6 +32,9 @@ export const {
   CLOUD_API_ROOT,
 } = settings;
 
+// The system keyring inside the host; the browser's own storage in a plain
+// browser, which has no way to the system keyring (reasons at browserVault);
+// memory only anywhere else, where no protected store exists.
 function tokenVault(): TokenVault {
   const bridge = hostBridge();
   if (bridge) return keyringVault(bridge);
