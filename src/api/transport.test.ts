@@ -88,6 +88,13 @@ describe('relay inside the host', () => {
     expect(t.sleep.mock.calls).toEqual([[350]]);
   });
 
+  test('a raw body, which the relay cannot carry, goes straight to the direct path', async () => {
+    const t = setup({ where: 'host', relay: async () => ({ status: 200, body: '{}' }), fetch: async () => json(200, {}) });
+    await t.apiFetch('/assets', { method: 'POST', body: 'raw bytes' });
+    expect(t.bridge.invoke).not.toHaveBeenCalled();
+    expect(t.fetch.mock.calls[0][1].body).toBe('raw bytes');
+  });
+
   test('with backend=local the relay is skipped and the cloud is tried once after the local service', async () => {
     const t = setup({ where: 'host-local' });
     await expect(t.apiFetch('/health')).rejects.toThrow(`无法连接云端服务 ${CLOUD}：Failed to fetch`);

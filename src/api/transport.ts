@@ -94,7 +94,10 @@ export function createTransport(deps: TransportDeps) {
   async function apiFetch(path: string, options: RequestOptions = {}): Promise<Response> {
     // Read at every call so that a sign-out or a new sign-in applies at once.
     const token = deps.token();
-    if (settings.desktopRuntime && !settings.useLocalBackend) {
+    // The relay carries JSON bodies only; a raw body would be dropped on the
+    // way, so such a request goes straight to the direct path.
+    const relayCanCarry = options.json !== undefined || options.body == null;
+    if (settings.desktopRuntime && !settings.useLocalBackend && relayCanCarry) {
       const relayed = await tryRelay(path, options, token);
       if (relayed) return relayed;
     }
