@@ -105,10 +105,14 @@ test('a password change keeps this session and ends the one on another device', 
   await second.close();
 });
 
-test('a stored token that the service rejects is removed and the sign-in page shown', async () => {
+test('without a token no request is made; a stored token that the service rejects is removed', async () => {
   const context = await freshContext();
+  const apiRequests: string[] = [];
+  context.on('request', (request) => request.url().includes('/api/') && apiRequests.push(request.url()));
   const page = await openStudio(context, server.origin);
   await expectSignInPage(page);
+  await page.waitForLoadState('networkidle');
+  expect(apiRequests).toEqual([]);
   await page.evaluate(() => window.localStorage.setItem('tovani-session', 'revoked-or-made-up'));
   const me = page.waitForResponse((response) => response.url().endsWith('/api/auth/me'));
   await page.reload();
