@@ -1,22 +1,19 @@
 import { chromium, type BrowserContext } from 'playwright-core';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 
 export interface RunningBrowser {
+  /** A first context, ready to use. */
   context: BrowserContext;
+  /** Another context with its own storage, like a second device. */
+  newContext(): Promise<BrowserContext>;
   close(): Promise<void>;
 }
 
-// Debian's Chromium, headless, in a fresh profile, with nothing reaching out
+// Debian's Chromium, headless, with fresh profiles and nothing reaching out
 // to the network on its own.
 export async function launchChromium(): Promise<RunningBrowser> {
-  const profile = mkdtempSync(join(tmpdir(), 'tovani-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    viewport: { width: 1440, height: 900 },
-    acceptDownloads: true,
     args: [
       '--no-sandbox',
       '--disable-gpu',
@@ -27,11 +24,10 @@ export async function launchChromium(): Promise<RunningBrowser> {
       '--disable-sync',
     ],
   });
+  const newContext = () => browser.newContext({ viewport: { width: 1440, height: 900 }, acceptDownloads: true });
   return {
-    context,
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
+    context: await newContext(),
+    newContext,
+    close: () => browser.close(),
   };
 }

@@ -1,0 +1,42 @@
+import { describe, expect, test } from 'vitest';
+import { projectFileName, projectFileText } from './projectFile';
+import { displayTime, matchingProjects } from './projectEntries';
+
+describe('project file name', () => {
+  test.each([
+    ['深海第七区', '深海第七区.tovani'],
+    ['a\\b/c:d*e?f"g<h>i|j', 'a_b_c_d_e_f_g_h_i_j.tovani'],
+    ['::?*', '____.tovani'],
+    ['  空格 留着 ', '  空格 留着 .tovani'],
+    ['v1.0 (final) #2 & 草稿', 'v1.0 (final) #2 & 草稿.tovani'],
+    ['', '.tovani'],
+  ])('%j', (name, fileName) => {
+    expect(projectFileName(name)).toBe(fileName);
+  });
+
+  test('the file holds the export document as compact JSON', () => {
+    expect(projectFileText({ name: '雾城', nodes: [1, 2] })).toBe('{"name":"雾城","nodes":[1,2]}');
+  });
+});
+
+describe('project entries', () => {
+  test('service times become local display text; unreadable ones stay as sent', () => {
+    const shown = displayTime('2026-03-04T05:06:07Z', 'en-GB');
+    expect(shown).toBe(new Date('2026-03-04T05:06:07Z').toLocaleString('en-GB'));
+    expect(displayTime('昨天')).toBe('昨天');
+    expect(displayTime(undefined)).toBe('');
+  });
+
+  test('search keeps projects whose name contains the text, ignoring case and blanks', () => {
+    const projects = ['Deep Sea', '雾城旧事', 'deeper'].map((name, index) => ({
+      id: String(index),
+      name,
+      type: '漫剧' as const,
+      updatedAt: '',
+      progress: 0,
+    }));
+    expect(matchingProjects(projects, ' DEEP ').map((p) => p.name)).toEqual(['Deep Sea', 'deeper']);
+    expect(matchingProjects(projects, '城').map((p) => p.name)).toEqual(['雾城旧事']);
+    expect(matchingProjects(projects, '   ')).toHaveLength(3);
+  });
+});

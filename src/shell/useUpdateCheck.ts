@@ -1,0 +1,38 @@
+import { useEffect, useState } from 'react';
+import { useStudio } from '../store/studio';
+import { checkForUpdate, dismissalKey, type UpdateManifest } from './updateCheck';
+
+/** Looks for a newer version each time a user becomes signed in. */
+export function useUpdateCheck(userId: string | undefined) {
+  const [manifest, setManifest] = useState<UpdateManifest | null>(null);
+  const [dismissed, setDismissed] = useState(false);
+
+  useEffect(() => {
+    if (!userId) return;
+    let alive = true;
+    void checkForUpdate({
+      manifestUrl: import.meta.env.UPDATE_MANIFEST_URL,
+      fetch: (input, init) => window.fetch(input, init),
+      storage: window.localStorage,
+      now: Date.now,
+      stillWanted: () => alive && useStudio.getState().user?.id === userId,
+    }).then((found) => {
+      if (alive && found) setManifest(found);
+    });
+    return () => {
+      alive = false;
+    };
+  }, [userId]);
+
+  function dismiss() {
+    if (!manifest) return;
+    try {
+      window.localStorage.setItem(dismissalKey(manifest.version), '1');
+    } catch {
+      // Storage full or blocked: the banner still goes away for this run.
+    }
+    setDismissed(true);
+  }
+
+  return { manifest: dismissed ? null : manifest, dismiss };
+}
