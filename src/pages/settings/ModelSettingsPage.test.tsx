@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { apiRequest } from '../../api';
 import type { ProviderSettings } from '../../types';
 import { ModelSettingsPage } from './ModelSettingsPage';
+import { useModelSettings } from './useModelSettings';
 
 vi.mock('../../api', () => ({ apiRequest: vi.fn(), resolveMediaUrl: (value: string) => value }));
 vi.mock('../../components/PageHead', () => ({ PageHead: ({ title }: { title: string }) => <h1>{title}</h1> }));
@@ -140,7 +141,7 @@ describe('ModelSettingsPage', () => {
     expect(text()).toContain('已保存 · 修改时再输入新的 Key');
   });
 
-  test('quick successive checks build on each other; the search narrows the list', async () => {
+  test('checks add backups in pool order; the search narrows the list', async () => {
     serve({ '/provider': () => ({}), '/models/discover': () => ['flux-dev', 'sdxl-turbo', 'dall-e-3', 'gpt-4o'] });
     await render();
     await click(button('获取模型'));
@@ -196,5 +197,23 @@ describe('ModelSettingsPage', () => {
     await click(button('保存模型设置'));
     expect(text()).toContain('保存失败：请求失败 500');
     expect(studio.saveSettings).not.toHaveBeenCalled();
+  });
+});
+
+describe('useModelSettings', () => {
+  test('pool changes made before the page redraws build on each other', async () => {
+    serve({});
+    let settings!: ReturnType<typeof useModelSettings>;
+    function Harness() {
+      settings = useModelSettings();
+      return null;
+    }
+    await act(async () => root.render(<Harness />));
+    await act(async () => {
+      settings.changePool('video', (pool) => [...pool, 'sora-2']);
+      settings.changePool('video', (pool) => [...pool, 'kling-v1']);
+      settings.changePool('video', (pool) => pool.filter((id) => id !== 'sora-2'));
+    });
+    expect(settings.form).toMatchObject({ videoModels: ['kling-v1'], videoModel: 'kling-v1' });
   });
 });
