@@ -57,7 +57,7 @@ export function ModelPicker({ category, title, note, pool, choices, onPoolChange
 
       <div className="model-picker-search">
         <input
-          type="search"
+          type="text"
           value={search}
           placeholder={`搜索${label}模型名称…`}
           aria-label={`搜索${label}模型`}
