@@ -48,6 +48,13 @@ async function click(element: HTMLElement) {
   await act(async () => element.click());
 }
 
+async function typeInto(input: HTMLInputElement, value: string) {
+  await act(async () => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, value);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
 async function checkModel(group: string, id: string) {
   const option = [...byLabel(group)!.querySelectorAll('label')].find((label) => label.textContent?.includes(id))!;
   await click(option.querySelector('input')!);
@@ -118,10 +125,7 @@ describe('ModelSettingsPage', () => {
     await click(byLabel('移除gpt-4o')!);
 
     const keyField = container.querySelector<HTMLInputElement>('input[type=password]')!;
-    await act(async () => {
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(keyField, 'sk-new');
-      keyField.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+    await typeInto(keyField, ' sk-new\n');
     await click(button('保存模型设置'));
 
     expect(saved).toEqual([
@@ -154,16 +158,11 @@ describe('ModelSettingsPage', () => {
     expect(chipTexts('图片生成模型列表')).toEqual(['主 dall-e-3', '备1 flux-dev', '备2 sdxl-turbo']);
 
     const search = byLabel('搜索图片生成模型') as HTMLInputElement;
-    const type = async (value: string) =>
-      act(async () => {
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(search, value);
-        search.dispatchEvent(new Event('input', { bubbles: true }));
-      });
     expect(search.placeholder).toBe('搜索图片生成模型名称…');
     expect(text()).toContain('共 3 个');
-    await type(' SDXL ');
+    await typeInto(search, ' SDXL ');
     expect(text()).toContain('1 个匹配');
-    await type('midjourney');
+    await typeInto(search, 'midjourney');
     expect(text()).toContain('0 个匹配');
     expect(byLabel('图片生成模型列表')!.textContent).toBe('没有匹配的模型，请更换关键词');
   });
@@ -184,6 +183,17 @@ describe('ModelSettingsPage', () => {
     const option = byLabel('对话 / 文本模型列表')!.querySelector('label')!;
     expect(option.textContent).toBe('✓house-chat');
     expect(option.querySelector('input')!.checked).toBe(true);
+  });
+
+  test('a blank key field keeps the saved key', async () => {
+    const saved: Array<{ apiKey?: string }> = [];
+    serve({ '/provider': () => ({ hasApiKey: true }), '/provider/models': (options) => saved.push(options?.json as { apiKey?: string }) });
+    await render();
+    const keyField = container.querySelector<HTMLInputElement>('input[type=password]')!;
+    await typeInto(keyField, '   ');
+    await click(button('保存模型设置'));
+    expect(saved.map((body) => body.apiKey)).toEqual(['']);
+    expect(text()).toContain('已保存 · 修改时再输入新的 Key');
   });
 
   test('a failed save shows its message and stores nothing', async () => {
