@@ -1,15 +1,10 @@
 import { apiFetch, apiRequest } from '../api';
-import type { ProviderSettings } from '../types';
 import { StreamLineSplitter, streamLineText } from './streamLines';
-import type { ChatGenerationOptions, ChatMessage, GenerateResult } from './types';
+import type { CallerSettings, ChatGenerationOptions, ChatMessage, GenerateResult } from './types';
 
 export const DEFAULT_CHAT_SYSTEM_PROMPT = '你是专业的中国漫剧编剧顾问，回答具体、可执行。';
 export const NO_CONTENT_TEXT = '未收到内容';
 export const EMPTY_STREAM_ERROR = '模型没有返回有效内容';
-
-// Generation calls take the studio's model settings first so that every caller
-// looks alike; the service applies the provider settings saved on it instead.
-type IgnoredSettings = ProviderSettings | null | undefined;
 
 interface TextCompletion {
   choices?: Array<{ message?: { content?: string | null } }>;
@@ -29,7 +24,7 @@ function conversationBody(messages: ChatMessage[], system: string, options: Chat
 }
 
 export async function generateText(
-  _settings: IgnoredSettings,
+  _settings: CallerSettings,
   prompt: string,
   system: string,
   signal?: AbortSignal,
@@ -39,7 +34,7 @@ export async function generateText(
 }
 
 export async function generateChat(
-  _settings: IgnoredSettings,
+  _settings: CallerSettings,
   messages: ChatMessage[],
   system = DEFAULT_CHAT_SYSTEM_PROMPT,
   signal?: AbortSignal,
@@ -69,7 +64,7 @@ async function failureMessage(response: Response): Promise<string> {
  * only once it is complete, so the callback then fires for all lines at once.
  */
 export async function streamChat(
-  _settings: IgnoredSettings,
+  _settings: CallerSettings,
   messages: ChatMessage[],
   onText: (textSoFar: string) => void,
   system = DEFAULT_CHAT_SYSTEM_PROMPT,

@@ -1,5 +1,4 @@
 import { apiRequest } from '../api';
-import type { ProviderSettings } from '../types';
 import { extractMediaUrls } from './mediaUrls';
 import {
   IMAGE_ANSWER_EMPTY_ERROR,
@@ -23,7 +22,7 @@ import {
   videoTaskId,
   type MediaAnswer,
 } from './mediaTask';
-import type { GenerateResult, ImageGenerationOptions, MediaKind, VideoGenerationOptions } from './types';
+import type { CallerSettings, GenerateResult, ImageGenerationOptions, MediaKind, VideoGenerationOptions } from './types';
 
 const wait = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
@@ -86,7 +85,7 @@ async function finishVideo(answer: MediaAnswer): Promise<GenerateResult> {
  * cancelled: the task lives on the service whatever the page does.
  */
 export async function generateMedia(
-  _settings: ProviderSettings | null | undefined,
+  _settings: CallerSettings,
   kind: MediaKind,
   prompt: string,
   ratio = '16:9',

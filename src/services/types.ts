@@ -1,4 +1,10 @@
-import type { Chapter } from '../types';
+import type { Chapter, ProviderSettings } from '../types';
+
+/**
+ * Generation calls take the studio's model settings first so that every caller
+ * looks alike; the service applies the provider settings saved on it instead.
+ */
+export type CallerSettings = ProviderSettings | null | undefined;
 
 export type ChatRole = 'user' | 'assistant' | 'system';
 

@@ -1,6 +1,5 @@
 import { apiRequest } from '../api';
-import type { ProviderSettings } from '../types';
-import type { DraftVersion, WriterOperation, WriterResult, WritingStructureRecord } from './types';
+import type { CallerSettings, DraftVersion, WriterOperation, WriterResult, WritingStructureRecord } from './types';
 
 function writingStructurePath(projectId: string) {
   return `/projects/${encodeURIComponent(projectId)}/writing-structure`;
@@ -8,7 +7,7 @@ function writingStructurePath(projectId: string) {
 
 /** One AI writer operation; the service writes the chapters it produces itself. */
 export function runWriter<Structure = unknown>(
-  _settings: ProviderSettings | null | undefined,
+  _settings: CallerSettings,
   projectId: string,
   operation: WriterOperation,
   brief?: string,
