@@ -1,0 +1,100 @@
+import { Activity, Save } from 'lucide-react';
+import { useId } from 'react';
+import { PageHead } from '../../components/PageHead';
+import { MODEL_CATEGORIES } from '../../services';
+import { CATEGORY_LABELS } from './modelLabels';
+import { ModelPicker } from './ModelPicker';
+import { countByCategory, modelChoices, poolOf, type PoolCategory } from './modelPools';
+import { useModelSettings } from './useModelSettings';
+import './ModelSettingsPage.css';
+
+const PICKERS: ReadonlyArray<{ category: PoolCategory; title: string; note: string }> = [
+  { category: 'chat', title: '对话 / 小说 / 剧本模型', note: '用于 AI 对话、小说续写和剧本改编' },
+  { category: 'image', title: '图片生成模型', note: '调用 OpenAI 兼容图片生成端点' },
+  { category: 'video', title: '视频生成模型', note: '调用 OpenAI 兼容视频任务端点' },
+];
+
+const DEFAULT_FOOTER = '模型能力由中转服务决定，请按服务商说明选择对应模型。';
+
+export function ModelSettingsPage() {
+  const { form, discovered, loading, message, keySaved, setApiKey, changePool, discover, save } = useModelSettings();
+  const choices = modelChoices(discovered, form);
+  const baseUrlId = useId();
+  const apiKeyId = useId();
+
+  return (
+    <div className="model-settings">
+      <PageHead title="模型与生成设置" subtitle="输入 API Key，获取中转支持的模型并设置用途。" />
+
+      <section className="model-panel">
+        <header className="model-panel-head">
+          <div>
+            <h2>模型授权与选择</h2>
+            <p>中转地址由独立管理后台统一配置；输入你的 API Key 后获取可用模型。</p>
+          </div>
+          <span className={discovered.length > 0 ? 'model-badge connected' : 'model-badge'}>
+            {discovered.length > 0 ? `${discovered.length} 个模型` : '未连接'}
+          </span>
+        </header>
+
+        {discovered.length > 0 && (
+          <ul className="model-summary" aria-label="模型分类统计">
+            {MODEL_CATEGORIES.map((category) => (
+              <li key={category}>
+                <span>{CATEGORY_LABELS[category]}</span>
+                <strong>{countByCategory(discovered, category)}</strong>
+              </li>
+            ))}
+          </ul>
+        )}
+
+        <div className="model-key-row">
+          <div className="model-field">
+            <label htmlFor={baseUrlId}>中转接口地址</label>
+            <input id={baseUrlId} value={form.baseUrl} readOnly placeholder="由管理员设置" />
+          </div>
+          <div className="model-field">
+            <label htmlFor={apiKeyId}>API Key</label>
+            <input
+              id={apiKeyId}
+              type="password"
+              autoComplete="off"
+              value={form.apiKey}
+              placeholder={keySaved ? 'API Key 已加密保存，留空即可使用' : 'sk-xxxxxxxxxxxxxxxxxxxxxxxx'}
+              onChange={(event) => setApiKey(event.target.value)}
+            />
+            {keySaved && <small className="model-key-note">已保存 · 修改时再输入新的 Key</small>}
+          </div>
+          <button type="button" className="model-discover" disabled={loading} onClick={discover}>
+            <Activity size={16} aria-hidden="true" />
+            {loading ? '获取中…' : '获取模型'}
+          </button>
+        </div>
+
+        <div className="model-pickers">
+          {PICKERS.map(({ category, title, note }) => (
+            <ModelPicker
+              key={category}
+              category={category}
+              title={title}
+              note={note}
+              pool={poolOf(form, category)}
+              choices={choices}
+              onPoolChange={changePool}
+            />
+          ))}
+        </div>
+
+        <footer className="model-panel-foot">
+          <p className={message.startsWith('连接失败') ? 'model-message error' : 'model-message'} role="status">
+            {message || DEFAULT_FOOTER}
+          </p>
+          <button type="button" className="model-save" onClick={save}>
+            <Save size={16} aria-hidden="true" />
+            保存模型设置
+          </button>
+        </footer>
+      </section>
+    </div>
+  );
+}

@@ -1,0 +1,83 @@
+import type { Chapter, ProviderSettings } from '../types';
+
+/**
+ * Generation calls take the studio's model settings first so that every caller
+ * looks alike; the service applies the provider settings saved on it instead.
+ */
+export type CallerSettings = ProviderSettings | null | undefined;
+
+export type ChatRole = 'user' | 'assistant' | 'system';
+
+export interface ChatMessage {
+  role: ChatRole;
+  content: string;
+}
+
+export interface ChatGenerationOptions {
+  temperature?: number;
+  maxTokens?: number;
+}
+
+export type MediaKind = 'image' | 'video';
+
+export interface ImageGenerationOptions {
+  count?: number;
+  quality?: 'standard' | 'hd';
+  style?: 'vivid' | 'natural';
+  referenceUrls?: string[];
+  referenceNames?: string[];
+  model?: string;
+}
+
+export interface VideoGenerationOptions {
+  seconds?: number;
+  cameraMotion?: string;
+  referenceUrl?: string;
+  referenceName?: string;
+  model?: string;
+}
+
+export interface GenerateResult {
+  text?: string;
+  taskId?: string;
+  assetId?: string;
+  assetUrl?: string;
+  assetUrls?: string[];
+  mode: 'live';
+}
+
+export type WriterOperation = 'plan' | 'create' | 'continue' | 'polish' | 'summary' | 'outline' | 'breakdown' | 'batch';
+
+export interface CreativeState {
+  projectId: string;
+  kind: '小说' | '剧本';
+  brief: string;
+  bible: string;
+  outline: string;
+  continuity: string;
+}
+
+export type WriterChapter = Pick<Chapter, 'id' | 'title' | 'content'>;
+
+// The writer answer as the service sends it; `Structure` is the writing plan's record type.
+export interface WriterResult<Structure = unknown> {
+  operation: WriterOperation;
+  chapter?: WriterChapter;
+  chapters?: WriterChapter[];
+  creativeState?: CreativeState;
+  structure?: Structure;
+  plan?: Structure;
+}
+
+export interface WritingStructureRecord<Structure = unknown> {
+  projectId: string;
+  kind: string;
+  structure: Structure;
+}
+
+export interface DraftVersion {
+  id: string;
+  chapterId?: string;
+  label: string;
+  source: string;
+}
