@@ -3,6 +3,7 @@ import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
+import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
 import { BootScreen } from './shell/BootScreen';
 import { pageLabels } from './shell/pages';
 import { Sidebar } from './shell/Sidebar';
@@ -28,6 +29,8 @@ export function App() {
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
       case 'account':
         return <AccountPage />;
+      case 'settings':
+        return <ModelSettingsPage />;
       default:
         return <PendingPage label={pageLabels[page]} />;
     }

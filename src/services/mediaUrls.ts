@@ -1,10 +1,10 @@
 import { resolveMediaUrl } from '../api';
+import { HOST_SCHEME } from '../api/runtime';
 
 const MAX_DEPTH = 4;
 const ADDRESS_KEYS = ['url', 'local_url', 'image_url', 'imageUrl', 'video_url', 'videoUrl', 'data_url', 'dataUrl', 'b64_json', 'base64'];
 const NESTED_KEYS = ['data', 'images', 'outputs', 'output', 'result', 'content'];
 const BASE64_KEYS = new Set(['b64_json', 'base64', 'data', 'data_url', 'dataurl']);
-const HOST_SCHEME = 'tovani:';
 const ADDRESS_PREFIXES = ['http:', 'https:', 'data:', 'blob:', '/', 'asset:', 'file:', HOST_SCHEME];
 
 function looksLikeAddress(text: string): boolean {
