@@ -13,7 +13,11 @@ int main() {
     auto keyring = createSystemKeyring(identity);
     HostApp app(embeddedAssets(), cloudOriginSetting(environment), *keyring);
     auto shell = createDesktopShell({.allowAutomation = testAutomationRequested(environment)});
-    return shell->run(identity, mainWindowSpec(), app.hooks());
+    const int status = shell->run(identity, mainWindowSpec(), app.hooks());
+    // A relay exchange still running has no page left to answer and no
+    // time-out; leave without waiting for it.
+    std::cout.flush();
+    std::_Exit(status);
   } catch (const std::exception& error) {
     std::cerr << "启动Tovani失败：" << error.what() << std::endl;
     return EXIT_FAILURE;
