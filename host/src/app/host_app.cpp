@@ -15,7 +15,7 @@ constexpr std::size_t kWorkerThreads = 8;
 }  // namespace
 
 HostApp::HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring)
-    : assets_(assets), dispatcher_(pool_), pool_(kWorkerThreads) {
+    : assets_(assets), pool_(kWorkerThreads), dispatcher_(pool_) {
   dispatcher_.add("cloud_request", cloudRequestCommand(cloudApiRoot(cloudOrigin)));
   addCredentialCommands(dispatcher_, keyring);
 }

@@ -22,9 +22,8 @@ class HostApp {
 
  private:
   AssetServer assets_;
-  CommandDispatcher dispatcher_;
-  // Declared last so it is joined first: queued work uses the commands.
   WorkerPool pool_;
+  CommandDispatcher dispatcher_;
 };
 
 // The cloud origin is the build setting; the host's own window test may point

@@ -25,7 +25,8 @@ void CommandDispatcher::invoke(std::string_view name, const json::value& args, C
     done(CommandOutcome::failure("命令参数必须是对象：" + std::string(name)));
     return;
   }
-  pool_.post([&handler = found->second, args = args.as_object(), done = std::move(done)] {
+  // The work owns a copy of the command, so it may outlive the dispatcher.
+  pool_.post([handler = found->second, args = args.as_object(), done = std::move(done)] {
     try {
       done(CommandOutcome::success(handler(args)));
     } catch (const std::exception& error) {

@@ -62,7 +62,7 @@ class CloudRelay : public ::testing::Test {
     if (request.target.starts_with("/api/status/")) {
       return TestHttpServer::reply(std::stoi(request.target.substr(12)), R"({"error":{"message":"未登录"}})");
     }
-    if (request.target == "/api/bad-utf8") return TestHttpServer::reply(200, "a\xff\xfe" "b\xe4\xb8");
+    if (request.target == "/api/bad-utf8") return TestHttpServer::reply(200, "a\xff\xfe" "b\xc3(");
     if (request.target == "/api/moved") return TestHttpServer::reply(302, "", "Location: /api/echo\r\n");
     if (request.target == "/api/truncated") {
       return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part");
@@ -92,7 +92,7 @@ TEST_F(CloudRelay, SendsOnlyTheHeadersThatTheRequestAsksFor) {
   };
   const Case cases[] = {
       {{"GET", "/health", std::nullopt, std::nullopt}, "/api/health", nullptr, nullptr, ""},
-      {{"GET", "//projects?kind=a%20b", std::nullopt, std::string("")}, "/api/projects?kind=a%20b", nullptr,
+      {{"PATCH", "//projects?kind=a%20b", std::string(""), std::string("")}, "/api/projects?kind=a%20b", nullptr,
        "application/json", ""},
       {{"POST", "/auth/login", std::string(""), std::string("Bearer abc")}, "/api/auth/login", "Bearer abc",
        "application/json", ""},
@@ -135,7 +135,7 @@ TEST_F(CloudRelay, ErrorStatusesAreResultsWithTheServiceText) {
 
 TEST_F(CloudRelay, InvalidUtf8BecomesReplacementCharacters) {
   const CloudResponse response = relay({"GET", "/bad-utf8", std::nullopt, std::nullopt});
-  EXPECT_EQ(response.body, "a\uFFFD\uFFFDb\uFFFD");
+  EXPECT_EQ(response.body, "a\uFFFD\uFFFDb\uFFFD(");
 }
 
 TEST_F(CloudRelay, FollowsRedirects) {
