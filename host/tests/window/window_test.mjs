@@ -9,7 +9,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
-const [hostBinary, serverBinary, distDir] = process.argv.slice(2);
+const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
 const work = mkdtempSync(path.join(os.tmpdir(), 'tovani-window-'));
 const started = [];
 const checks = [];
@@ -122,6 +122,7 @@ async function main() {
       method,
       headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(60000),
     });
     const answer = await response.json();
     if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
@@ -199,7 +200,7 @@ async function main() {
   });
 
   check('the page may call the service directly (CORS with preflight)', async () => {
-    const direct = await inPage(`const [done, origin] = arguments;
+    const direct = await inPage(`const [origin, done] = arguments;
       fetch(origin + '/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' })
         .then((r) => r.text().then((body) => done({ status: r.status, body })), (e) => done({ error: String(e) }));`,
     serverOrigin);
