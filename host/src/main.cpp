@@ -12,7 +12,8 @@ int main() {
     const AppIdentity identity = appIdentity();
     auto keyring = createSystemKeyring(identity);
     HostApp app(embeddedAssets(), cloudOriginSetting(environment), *keyring);
-    auto shell = createDesktopShell({.allowAutomation = testAutomationRequested(environment)});
+    auto shell = createDesktopShell({.allowAutomation = testAutomationRequested(environment),
+                                     .reportFirstPaint = firstPaintReportRequested(environment)});
     const int status = shell->run(identity, mainWindowSpec(), app.hooks());
     // A relay exchange still running has no page left to answer and no
     // time-out; leave without waiting for it.

@@ -40,6 +40,11 @@ bool testAutomationRequested(const EnvironmentLookup& environment) {
   return flag && std::string_view(flag) == "1";
 }
 
+bool firstPaintReportRequested(const EnvironmentLookup& environment) {
+  const char* flag = environment("TOVANI_TEST_REPORT_PAINT");
+  return flag && std::string_view(flag) == "1";
+}
+
 std::string cloudOriginSetting(const EnvironmentLookup& environment) {
   if (testAutomationRequested(environment)) {
     const char* origin = environment("TOVANI_TEST_CLOUD_ORIGIN");

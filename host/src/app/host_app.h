@@ -30,5 +30,7 @@ class HostApp {
 // it at a service on a free port, but only with TOVANI_TEST_AUTOMATION=1.
 std::string cloudOriginSetting(const EnvironmentLookup& environment);
 bool testAutomationRequested(const EnvironmentLookup& environment);
+// TOVANI_TEST_REPORT_PAINT=1: the start-up benchmark's switch.
+bool firstPaintReportRequested(const EnvironmentLookup& environment);
 
 }  // namespace tovani

@@ -45,6 +45,15 @@ std::string_view linkOpeningScript() {
 )JS";
 }
 
+std::string_view firstPaintReportScript() {
+  return R"JS(new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) {
+    if (entry.name === 'first-contentful-paint') console.log('tovani-first-paint', performance.timeOrigin + entry.startTime, entry.startTime);
+  }
+}).observe({ type: 'paint', buffered: true });
+)JS";
+}
+
 bool isExternalLinkAddress(std::string_view address) {
   constexpr std::array<std::string_view, 4> kPrefixes{"http://", "https://", "mailto:", "tel:"};
   for (std::string_view prefix : kPrefixes) {

@@ -18,6 +18,11 @@ std::string_view bridgeScript();
 // page and frame.
 std::string_view linkOpeningScript();
 
+// Logs "tovani-first-paint <epoch ms> <ms since navigation>" on the page's
+// first contentful paint;
+// the start-up benchmark reads it from the console.
+std::string_view firstPaintReportScript();
+
 // The same rule on the host's side, so a page cannot ask for anything else.
 bool isExternalLinkAddress(std::string_view address);
 

@@ -70,6 +70,8 @@ class DesktopShell {
 struct ShellOptions {
   // Lets WebKit's WebDriver drive the window; only for the host's own tests.
   bool allowAutomation = false;
+  // Prints the page's first paint time; only for the start-up benchmark.
+  bool reportFirstPaint = false;
 };
 
 std::unique_ptr<DesktopShell> createDesktopShell(const ShellOptions& options);

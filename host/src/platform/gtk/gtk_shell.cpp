@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "page/page_scripts.h"
 #include "platform/gtk/gtk_parts.h"
 
 namespace tovani {
@@ -61,6 +62,7 @@ class GtkDesktopShell : public DesktopShell {
                                               "is-controlled-by-automation", options_.allowAutomation, nullptr));
     if (!view) throw ShellStartError("无法创建网页视图");
     installPageScripts(content, view, *hooks_);
+    if (options_.reportFirstPaint) reportFirstPaint(settings, content);
     handleDownloads(session, view);
     mainView_ = view;
 
@@ -80,6 +82,17 @@ class GtkDesktopShell : public DesktopShell {
     g_object_unref(settings);
     if (!options_.allowAutomation) g_object_unref(session);
     g_object_unref(context);  // kept alive by the view
+  }
+
+  // For the start-up benchmark: the page's first contentful paint goes to
+  // standard output (see firstPaintReportScript).
+  static void reportFirstPaint(WebKitSettings* settings, WebKitUserContentManager* content) {
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    const std::string source(firstPaintReportScript());
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
   }
 
   WebKitNetworkSession* ownNetworkSession() const {
