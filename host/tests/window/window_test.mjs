@@ -104,6 +104,10 @@ async function main() {
   writeFileSync(wrapper, `#!/bin/sh\n'${hostBinary}' "$@"\necho $? > '${statusFile}'\n`);
   chmodSync(wrapper, 0o755);
 
+  // A private session bus: no keyring service at first, one started later.
+  const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
+  const [busAddress] = await firstLineMatching(bus, /unix:[^\n]+/);
+
   const driverPort = await freePort();
   startProcess('WebKitWebDriver', [`--port=${driverPort}`], {
     cwd: work,
@@ -111,6 +115,7 @@ async function main() {
       ...process.env,
       TOVANI_TEST_AUTOMATION: '1',
       TOVANI_TEST_CLOUD_ORIGIN: serverOrigin,
+      DBUS_SESSION_BUS_ADDRESS: busAddress,
       XDG_DATA_HOME: path.join(work, 'data'),
       XDG_CONFIG_HOME: path.join(work, 'config'),
       XDG_CACHE_HOME: path.join(work, 'cache'),
@@ -229,6 +234,36 @@ async function main() {
     assert.deepEqual(clicks, [true, false, false]);
     const recorded = await waitFor('the default handler', () => existsSync(opened) && readFileSync(opened, 'utf8'));
     assert.equal(recorded.trim(), 'https://example.com/tovani-download');
+  });
+
+  const credentialRoundTrip = () => inPage(`const done = arguments[0];
+    const call = (name, args) => window.__TOVANI_HOST__.invoke(name, args).then((value) => ({ value }), (e) => ({ error: e.message }));
+    (async () => [
+      await call('credential_set', { key: 'tovani-session', value: '令牌-123' }),
+      await call('credential_get', { key: 'tovani-session' }),
+      await call('credential_delete', { key: 'tovani-session' }),
+      await call('credential_get', { key: 'tovani-session' }),
+    ])().then(done);`);
+
+  check('without a keyring service the credential commands reject at once with a clear text', async () => {
+    const started = Date.now();
+    const answers = await credentialRoundTrip();
+    assert.ok(Date.now() - started < 10000, 'the page must not wait for a keyring that does not run');
+    for (const answer of answers) assert.match(answer.error ?? '', /^系统钥匙串不可用：/);
+  });
+
+  check('with gnome-keyring running the token round-trips through the Secret Service', async () => {
+    const keyring = startProcess('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
+      stdio: ['pipe', 'ignore', 'ignore'],
+      env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_DATA_HOME: path.join(work, 'data') },
+    });
+    keyring.stdin.end('test-keyring-password');
+    await waitFor('the Secret Service', async () => {
+      const owner = spawnSync('dbus-send', ['--bus=' + busAddress, '--print-reply', '--dest=org.freedesktop.DBus',
+        '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'], { encoding: 'utf8' });
+      return /boolean true/.test(owner.stdout);
+    });
+    assert.deepEqual(await credentialRoundTrip(), [{ value: null }, { value: '令牌-123' }, { value: null }, { value: null }]);
   });
 
   check('closing the window ends the host with status 0', async () => {
