@@ -98,6 +98,7 @@ async function main() {
   const [, serverOrigin] = await firstLineMatching(server, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
 
   const opened = installRecordingBrowser();
+  mkdirSync(path.join(work, 'home'));
   const statusFile = path.join(work, 'host-status');
   const wrapper = path.join(work, 'tovani-wrapper.sh');
   // Records the host's own exit status; the driver passes "--automation".
@@ -119,6 +120,7 @@ async function main() {
       XDG_DATA_HOME: path.join(work, 'data'),
       XDG_CONFIG_HOME: path.join(work, 'config'),
       XDG_CACHE_HOME: path.join(work, 'cache'),
+      HOME: path.join(work, 'home'),
     },
   });
   const driver = `http://127.0.0.1:${driverPort}`;
@@ -217,7 +219,8 @@ async function main() {
     const clicks = await inPage(`const done = arguments[0];
       const results = [];
       // Runs after the page's own listeners; stops any real navigation.
-      window.addEventListener('click', (event) => { results.push(event.defaultPrevented); event.preventDefault(); });
+      const record = (event) => { results.push(event.defaultPrevented); event.preventDefault(); };
+      window.addEventListener('click', record);
       const click = (href, target) => {
         const anchor = document.createElement('a');
         anchor.href = href;
@@ -230,10 +233,31 @@ async function main() {
       click('https://example.com/tovani-download', '_blank');
       click('https://example.com/same-view');
       click('ftp://example.com/file', '_blank');
+      window.removeEventListener('click', record);
       done(results);`);
     assert.deepEqual(clicks, [true, false, false]);
     const recorded = await waitFor('the default handler', () => existsSync(opened) && readFileSync(opened, 'utf8'));
     assert.equal(recorded.trim(), 'https://example.com/tovani-download');
+  });
+
+  check('a page download asks where to save with the suggested name and writes the file', async () => {
+    await inPage(`const done = arguments[0];
+      const anchor = document.createElement('a');
+      anchor.href = URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }));
+      anchor.download = '分镜.txt';
+      document.body.appendChild(anchor);
+      anchor.click();
+      anchor.remove();
+      done();`);
+    // The native save dialog, answered the way a user would: Enter keeps the
+    // suggested name in the starting folder.
+    const dialog = await waitFor('the save dialog', () =>
+      spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0]);
+    spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
+    spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
+    const saved = path.join(work, 'home', '分镜.txt');
+    assert.equal(await waitFor('the saved file', () => existsSync(saved) && readFileSync(saved, 'utf8')), '分镜 storyboard');
+    assert.equal(await webdriver('GET', `${session}/url`), 'tovani://app/index.html', 'the page stays where it was');
   });
 
   const credentialRoundTrip = () => inPage(`const done = arguments[0];

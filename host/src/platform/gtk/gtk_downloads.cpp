@@ -61,6 +61,10 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggestedName, gpo
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       "保存文件", root ? GTK_WINDOW(root) : nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "保存", "取消");
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  GFile* start = g_file_new_for_path(folder ? folder : g_get_home_dir());
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), start, nullptr);
+  g_object_unref(start);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggestedName && *suggestedName ? suggestedName : "download");
   auto* choice = new SaveChoice{WEBKIT_DOWNLOAD(g_object_ref(download)), dialog};
   g_signal_connect(dialog, "response", G_CALLBACK(onSaveChosen), choice);
