@@ -240,24 +240,69 @@ async function main() {
     assert.equal(recorded.trim(), 'https://example.com/tovani-download');
   });
 
-  check('a page download asks where to save with the suggested name and writes the file', async () => {
-    await inPage(`const done = arguments[0];
-      const anchor = document.createElement('a');
-      anchor.href = URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }));
-      anchor.download = '分镜.txt';
-      document.body.appendChild(anchor);
-      anchor.click();
-      anchor.remove();
-      done();`);
-    // The native save dialog, answered the way a user would: Enter keeps the
-    // suggested name in the starting folder.
-    const dialog = await waitFor('the save dialog', () =>
-      spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0]);
-    spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
-    spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
-    const saved = path.join(work, 'home', '分镜.txt');
-    assert.equal(await waitFor('the saved file', () => existsSync(saved) && readFileSync(saved, 'utf8')), '分镜 storyboard');
+  check('page downloads (blob: and data: with a file name) go through the native save dialog', async () => {
+    const downloads = [
+      ['分镜.txt', `URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }))`, '分镜 storyboard'],
+      ['chat.md', `'data:text/markdown;charset=utf-8,' + encodeURIComponent('# 对话')`, '# 对话'],
+    ];
+    for (const [name, address, contents] of downloads) {
+      await inPage(`const done = arguments[0];
+        const anchor = document.createElement('a');
+        anchor.href = ${address};
+        anchor.download = ${JSON.stringify(name)};
+        document.body.appendChild(anchor);
+        anchor.click();
+        anchor.remove();
+        done();`);
+      // Answered the way a user would: Enter keeps the suggested name in the
+      // starting folder.
+      const dialog = await waitFor('the save dialog', () =>
+        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0]);
+      spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
+      spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
+      const saved = path.join(work, 'home', name);
+      assert.equal(await waitFor(`the saved ${name}`, () => existsSync(saved) && readFileSync(saved, 'utf8')), contents);
+      await waitFor('the dialog to close', () =>
+        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).status !== 0);
+    }
     assert.equal(await webdriver('GET', `${session}/url`), 'tovani://app/index.html', 'the page stays where it was');
+  });
+
+  check('clipboard writes and the editing shortcuts work in a text field', async () => {
+    const written = await inPage(`const done = arguments[0];
+      const input = document.createElement('input');
+      input.id = 'editing-check';
+      document.body.prepend(input);
+      input.focus();
+      navigator.clipboard.writeText('剪贴板').then(() => done('written'), (e) => done(String(e)));`);
+    assert.equal(written, 'written');
+    // Real key presses through X into the window, as a user types them.
+    const window = spawnSync('xdotool', ['search', '--name', 'Tovani AI 漫剧工坊'], { encoding: 'utf8' }).stdout.trim().split('\n')[0];
+    spawnSync('xdotool', ['windowfocus', '--sync', window]);
+    const value = () => inPage(`arguments[0](document.getElementById('editing-check').value)`);
+    const press = async (...keys) => {
+      spawnSync('xdotool', ['key', '--delay', '50', ...keys]);
+      await sleep(300);
+    };
+    await press('ctrl+v');
+    assert.equal(await value(), '剪贴板', 'paste brings back what the page wrote to the clipboard');
+    await press('ctrl+a', 'ctrl+c', 'End', 'ctrl+v');
+    assert.equal(await value(), '剪贴板剪贴板', 'select all, copy, End, paste');
+    await press('ctrl+a', 'ctrl+x');
+    assert.equal(await value(), '', 'cut');
+    await press('ctrl+z');
+    assert.equal(await value(), '剪贴板剪贴板', 'undo');
+    await press('ctrl+shift+z');
+    assert.equal(await value(), '', 'redo');
+    // A page that handles the key itself (the canvas's own undo) keeps it.
+    await inPage(`const input = document.getElementById('editing-check');
+      input.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && event.key === 'z') { event.preventDefault(); window.pageUndoCount = (window.pageUndoCount ?? 0) + 1; }
+      });
+      arguments[0]();`);
+    await press('ctrl+z');
+    assert.equal(await value(), '', 'the window must not undo a key the page took');
+    assert.equal(await inPage('arguments[0](window.pageUndoCount)'), 1);
   });
 
   const credentialRoundTrip = () => inPage(`const done = arguments[0];

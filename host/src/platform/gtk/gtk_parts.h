@@ -23,4 +23,7 @@ void installPageScripts(WebKitUserContentManager* content, WebKitWebView* view, 
 // media addresses opened in the main frame are downloaded, not shown.
 void handleDownloads(WebKitNetworkSession* session, WebKitWebView* view);
 
+// Undo and redo shortcuts for the page's text fields.
+void installEditingShortcuts(GtkWidget* window);
+
 }  // namespace tovani::gtk

@@ -72,6 +72,7 @@ class GtkDesktopShell : public DesktopShell {
     gtk_widget_set_size_request(main, window_->minWidth, window_->minHeight);
     gtk_widget_set_name(main, window_->label.c_str());
     gtk_window_set_child(GTK_WINDOW(main), GTK_WIDGET(view));
+    installEditingShortcuts(main);
     // window.close() or the test driver closing the page closes the window.
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_destroy), main);
     webkit_web_view_load_uri(view, window_->startAddress.c_str());
