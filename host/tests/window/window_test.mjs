@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -96,6 +97,16 @@ async function main() {
 
   const server = startProcess(serverBinary, ['--listen', '127.0.0.1:0', '--data', path.join(work, 'server-data')]);
   const [, serverOrigin] = await firstLineMatching(server, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+
+  // Another origin serving a picture, like the service's media files.
+  const picture = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8ffff3f0005fe02fea7d6a4bd0000000049454e44ae426082', 'hex');
+  const media = http.createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'image/png', 'content-length': picture.length });
+    response.end(picture);
+  });
+  await new Promise((resolve) => media.listen(0, '127.0.0.1', resolve));
+  started.push({ exitCode: null, kill: () => media.close() });
+  const mediaOrigin = `http://127.0.0.1:${media.address().port}`;
 
   const opened = installRecordingBrowser();
   mkdirSync(path.join(work, 'home'));
@@ -240,10 +251,13 @@ async function main() {
     assert.equal(recorded.trim(), 'https://example.com/tovani-download');
   });
 
-  check('page downloads (blob: and data: with a file name) go through the native save dialog', async () => {
+  check('page downloads (blob:, data: and media addresses) go through the native save dialog', async () => {
     const downloads = [
-      ['分镜.txt', `URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }))`, '分镜 storyboard'],
-      ['chat.md', `'data:text/markdown;charset=utf-8,' + encodeURIComponent('# 对话')`, '# 对话'],
+      ['分镜.txt', `URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }))`, Buffer.from('分镜 storyboard')],
+      ['chat.md', `'data:text/markdown;charset=utf-8,' + encodeURIComponent('# 对话')`, Buffer.from('# 对话')],
+      // Another origin: WebKit ignores the name and opens the picture, which
+      // the host turns into a download instead of leaving the application.
+      ['画面.png', `'${mediaOrigin}/media/' + encodeURIComponent('画面.png')`, picture],
     ];
     for (const [name, address, contents] of downloads) {
       await inPage(`const done = arguments[0];
@@ -261,7 +275,7 @@ async function main() {
       spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
       spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
       const saved = path.join(work, 'home', name);
-      assert.equal(await waitFor(`the saved ${name}`, () => existsSync(saved) && readFileSync(saved, 'utf8')), contents);
+      assert.deepEqual(await waitFor(`the saved ${name}`, () => existsSync(saved) && readFileSync(saved).length > 0 && readFileSync(saved)), contents);
       await waitFor('the dialog to close', () =>
         spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).status !== 0);
     }
