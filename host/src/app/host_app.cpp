@@ -25,8 +25,13 @@ PageHooks HostApp::hooks() const {
       .scheme = "tovani",
       .serve =
           [this](std::string_view path) {
-            if (auto asset = assets_.serve(path)) return SchemeReply{200, asset->mediaType, std::move(asset->bytes)};
-            return SchemeReply{404, "text/plain", "Not Found"};
+            try {
+              if (auto asset = assets_.serve(path)) return SchemeReply{200, asset->mediaType, std::move(asset->bytes)};
+              return SchemeReply{404, "text/plain", "Not Found"};
+            } catch (const std::exception& error) {
+              // A corrupt entry fails that one request, not the application.
+              return SchemeReply{500, "text/plain", error.what()};
+            }
           },
       .invoke = [this](std::string_view message, CommandDone done) { dispatcher_.invokeMessage(message, std::move(done)); },
       .mayOpenExternally = isExternalLinkAddress,
