@@ -126,9 +126,7 @@ async function measureHost() {
   const [paintedAt, sinceNavigation] = await Promise.race([painted, sleep(60000).then(() => [NaN, NaN])]);
   await sleep(3000);
   const memory = stopMemory();
-  const host = descendants(child.pid).filter((pid) => pid !== child.pid);
-  for (const pid of host) try { process.kill(pid); } catch { /* already gone */ }
-  await new Promise((resolve) => (child.exitCode === null ? child.once('exit', resolve) : resolve()));
+  await endTree(child);
   return { paint: paintedAt - started, pagePaint: sinceNavigation, memory };
 }
 
@@ -141,10 +139,19 @@ async function measureBrowser(proxy, command, args) {
   const [navigatedAt, paintedAt] = await Promise.race([painted, sleep(60000).then(() => [NaN, NaN])]);
   await sleep(3000);
   const memory = stopMemory();
-  child.kill();
-  await new Promise((resolve) => (child.exitCode === null ? child.once('exit', resolve) : resolve()));
+  await endTree(child);
   rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   return { paint: paintedAt - started, pagePaint: paintedAt - navigatedAt, memory };
+}
+
+// Ends a program and every process it started, and waits until they are gone.
+async function endTree(child) {
+  const tree = descendants(child.pid);
+  for (const pid of tree.reverse()) try { process.kill(pid); } catch { /* already gone */ }
+  await new Promise((resolve) => (child.exitCode === null ? child.once('exit', resolve) : resolve()));
+  for (let i = 0; i < 50 && tree.some((pid) => { try { process.kill(pid, 0); return true; } catch { return false; } }); i++) {
+    await sleep(100);
+  }
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
