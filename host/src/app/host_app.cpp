@@ -1,5 +1,6 @@
 #include "app/host_app.h"
 
+#include "app/identity.h"
 #include "bridge/cloud_request_command.h"
 #include "bridge/credential_commands.h"
 #include "page/page_scripts.h"
@@ -22,7 +23,7 @@ HostApp::HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloud
 
 PageHooks HostApp::hooks() const {
   return PageHooks{
-      .scheme = "tovani",
+      .scheme = std::string(kPageScheme),
       .serve =
           [this](std::string_view path) {
             try {

@@ -1,5 +1,7 @@
 // Real-window test of the desktop host: the built `tovani` under Xvfb, driven
-// through WebKitGTK's WebDriver, talking to a real `tovani-server`.
+// through WebKitGTK's WebDriver (allowed only with TOVANI_TEST_AUTOMATION=1),
+// talking to a real `tovani-server`; native dialogs and key presses go
+// through X with xdotool, the keyring is gnome-keyring on a private bus.
 //
 //   xvfb-run -a node window_test.mjs <tovani> <tovani-server> <dist-dir>
 import assert from 'node:assert/strict';
