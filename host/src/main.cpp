@@ -14,7 +14,7 @@ int main() {
     HostApp app(embeddedAssets(), cloudOriginSetting(environment), *keyring);
     auto shell = createDesktopShell({.allowAutomation = testAutomationRequested(environment),
                                      .reportFirstPaint = firstPaintReportRequested(environment)});
-    const int status = shell->run(identity, mainWindowSpec(), app.hooks());
+    const int status = shell->run(identity, mainWindowConfig(), app.hooks());
     // A relay exchange still running has no page left to answer and no
     // time-out; leave without waiting for it.
     std::cout.flush();

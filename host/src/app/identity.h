@@ -8,7 +8,7 @@ inline AppIdentity appIdentity() { return {"Tovani AI 漫剧工坊", "com.tovani
 
 inline constexpr std::string_view kPageScheme = "tovani";
 
-inline WindowSpec mainWindowSpec() {
+inline WindowConfig mainWindowConfig() {
   return {
       .label = "main",
       .title = "Tovani AI 漫剧工坊",

@@ -17,7 +17,7 @@ struct AppIdentity {
   std::string version;
 };
 
-struct WindowSpec {
+struct WindowConfig {
   std::string label;
   std::string title;
   int width = 0;
@@ -64,7 +64,7 @@ class DesktopShell {
  public:
   virtual ~DesktopShell() = default;
   // Runs the event loop until the last window closes; returns the exit status.
-  virtual int run(const AppIdentity& identity, const WindowSpec& window, const PageHooks& hooks) = 0;
+  virtual int run(const AppIdentity& identity, const WindowConfig& window, const PageHooks& hooks) = 0;
 };
 
 struct ShellOptions {

@@ -23,7 +23,7 @@ class GtkDesktopShell : public DesktopShell {
  public:
   explicit GtkDesktopShell(ShellOptions options) : options_(options) {}
 
-  int run(const AppIdentity& identity, const WindowSpec& window, const PageHooks& hooks) override {
+  int run(const AppIdentity& identity, const WindowConfig& window, const PageHooks& hooks) override {
     if (!gtk_init_check()) {
       const char* display = std::getenv("DISPLAY");
       throw ShellStartError(std::string("无法打开显示（DISPLAY=") + (display ? display : "") + "）");
@@ -128,7 +128,7 @@ class GtkDesktopShell : public DesktopShell {
 
   ShellOptions options_;
   const AppIdentity* identity_ = nullptr;
-  const WindowSpec* window_ = nullptr;
+  const WindowConfig* window_ = nullptr;
   const PageHooks* hooks_ = nullptr;
   WebKitWebView* mainView_ = nullptr;
 };
