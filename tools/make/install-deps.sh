@@ -9,7 +9,7 @@ packages=(
   libbrotli-dev libgtest-dev libgmock-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev webkit2gtk-driver
   gstreamer1.0-plugins-bad gstreamer1.0-libav
-  gnome-keyring dbus-x11 xvfb xauth
+  gnome-keyring dbus dbus-x11 xvfb xauth xdotool
   chromium fonts-noto-cjk wrk ffmpeg
 )
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "bridge/command_dispatcher.h"
+#include "platform/keyring.h"
+
+namespace tovani {
+
+// credential_get { key } -> text | null; credential_set { key, value } -> null;
+// credential_delete { key } -> null. `keyring` must outlive the dispatcher.
+void addCredentialCommands(CommandDispatcher& dispatcher, Keyring& keyring);
+
+}  // namespace tovani

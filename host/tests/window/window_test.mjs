@@ -1,0 +1,388 @@
+// Real-window test of the desktop host: the built `tovani` under Xvfb, driven
+// through WebKitGTK's WebDriver (allowed only with TOVANI_TEST_AUTOMATION=1),
+// talking to a real `tovani-server`; native dialogs and key presses go
+// through X with xdotool, the keyring is gnome-keyring on a private bus.
+//
+//   xvfb-run -a node window_test.mjs <tovani> <tovani-server> <dist-dir>
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import http from 'node:http';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+
+const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
+const work = mkdtempSync(path.join(os.tmpdir(), 'tovani-window-'));
+const started = [];
+const checks = [];
+
+function check(name, body) {
+  checks.push({ name, body });
+}
+
+function startProcess(command, args, options = {}) {
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'], ...options });
+  started.push(child);
+  return child;
+}
+
+function firstLineMatching(child, pattern) {
+  return new Promise((resolve, reject) => {
+    let seen = '';
+    child.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = seen.match(pattern);
+      if (match) resolve(match);
+    });
+    child.on('exit', (code) => reject(new Error(`${command(child)} ended (${code}) before printing ${pattern}`)));
+  });
+}
+const command = (child) => child.spawnargs.join(' ');
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(what, probe, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch {
+      // not ready yet
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(200);
+  }
+}
+
+// A default handler for https addresses that records what it was asked to
+// open, so the link script's hand-over to the system can be observed.
+function installRecordingBrowser() {
+  const opened = path.join(work, 'opened.txt');
+  const opener = path.join(work, 'record-open.sh');
+  writeFileSync(opener, `#!/bin/sh\necho "$1" >> '${opened}'\n`);
+  chmodSync(opener, 0o755);
+  mkdirSync(path.join(work, 'data/applications'), { recursive: true });
+  mkdirSync(path.join(work, 'config'), { recursive: true });
+  writeFileSync(
+    path.join(work, 'data/applications/tovani-test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${opener} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;\n`,
+  );
+  writeFileSync(
+    path.join(work, 'config/mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=tovani-test-browser.desktop\nx-scheme-handler/http=tovani-test-browser.desktop\n',
+  );
+  return opened;
+}
+
+async function main() {
+  // Without any display the host must say so and fail.
+  const headless = spawnSync(hostBinary, [], {
+    env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' },
+    encoding: 'utf8',
+    timeout: 20000,
+  });
+  assert.notEqual(headless.status, 0, 'start without a display must fail');
+  assert.match(headless.stderr, /启动Tovani失败/);
+  console.log('ok - no display: "启动Tovani失败" on stderr, exit status', headless.status);
+
+  const server = startProcess(serverBinary, ['--listen', '127.0.0.1:0', '--data', path.join(work, 'server-data')]);
+  const [, serverOrigin] = await firstLineMatching(server, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+
+  // Another origin serving a picture, like the service's media files.
+  const picture = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8ffff3f0005fe02fea7d6a4bd0000000049454e44ae426082', 'hex');
+  const media = http.createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'image/png', 'content-length': picture.length });
+    response.end(picture);
+  });
+  await new Promise((resolve) => media.listen(0, '127.0.0.1', resolve));
+  started.push({ exitCode: null, kill: () => media.close() });
+  const mediaOrigin = `http://127.0.0.1:${media.address().port}`;
+
+  const opened = installRecordingBrowser();
+  mkdirSync(path.join(work, 'home'));
+  const statusFile = path.join(work, 'host-status');
+  const wrapper = path.join(work, 'tovani-wrapper.sh');
+  // Records the host's own exit status; the driver passes "--automation".
+  writeFileSync(wrapper, `#!/bin/sh\n'${hostBinary}' "$@"\necho $? > '${statusFile}'\n`);
+  chmodSync(wrapper, 0o755);
+
+  // A private session bus: no keyring service at first, one started later.
+  const bus = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
+  const [busAddress] = await firstLineMatching(bus, /unix:[^\n]+/);
+
+  const driverPort = await freePort();
+  startProcess('WebKitWebDriver', [`--port=${driverPort}`], {
+    cwd: work,
+    env: {
+      ...process.env,
+      TOVANI_TEST_AUTOMATION: '1',
+      TOVANI_TEST_CLOUD_ORIGIN: serverOrigin,
+      DBUS_SESSION_BUS_ADDRESS: busAddress,
+      XDG_DATA_HOME: path.join(work, 'data'),
+      XDG_CONFIG_HOME: path.join(work, 'config'),
+      XDG_CACHE_HOME: path.join(work, 'cache'),
+      HOME: path.join(work, 'home'),
+    },
+  });
+  const driver = `http://127.0.0.1:${driverPort}`;
+  const webdriver = async (method, route, body) => {
+    const response = await fetch(driver + route, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(60000),
+    });
+    const answer = await response.json();
+    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
+    return answer.value;
+  };
+  await waitFor('WebKitWebDriver', () => webdriver('GET', '/status'));
+  const { sessionId } = await webdriver('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: wrapper, args: [] } } },
+  });
+  const session = `/session/${sessionId}`;
+  const inPage = (script, ...args) => webdriver('POST', `${session}/execute/async`, { script, args });
+
+  await waitFor('the main page', async () =>
+    (await webdriver('GET', `${session}/url`)) === 'tovani://app/index.html' &&
+    (await inPage('arguments[0](document.readyState)')) === 'complete');
+
+  check('window: title and 1440 × 900, not below 1050 × 680', async () => {
+    assert.equal(await webdriver('GET', `${session}/title`), readTitle(path.join(distDir, 'index.html')));
+    const rect = await webdriver('GET', `${session}/window/rect`);
+    assert.deepEqual([rect.width, rect.height], [1440, 900]);
+    const shrunk = await webdriver('POST', `${session}/window/rect`, { width: 600, height: 400 });
+    assert.ok(shrunk.width >= 1050 && shrunk.height >= 680, `shrunk to ${shrunk.width} × ${shrunk.height}`);
+  });
+
+  check('pages come from the embedded table, origin tovani://app', async () => {
+    const page = await inPage(`const done = arguments[0];
+      Promise.all(['/', '/director', '/director/index.html?instanceId=1&theme=dark'].map((p) => fetch(p).then((r) => r.text())))
+        .then((texts) => done({ origin: location.origin, texts, bridge: typeof window.__TOVANI_HOST__?.invoke }),
+              (error) => done({ error: String(error) }));`);
+    assert.equal(page.origin, 'tovani://app');
+    assert.equal(page.bridge, 'function');
+    assert.equal(page.texts[0], readFileSync(path.join(distDir, 'index.html'), 'utf8'));
+    assert.equal(page.texts[1], readFileSync(path.join(distDir, 'director/index.html'), 'utf8'));
+    assert.equal(page.texts[2], page.texts[1]);
+  });
+
+  check('cloud_request relays to tovani-server and answers {status, body}', async () => {
+    const answers = await inPage(`const [done, invoke] = [arguments[0], (request) =>
+        window.__TOVANI_HOST__.invoke('cloud_request', { request }).then((v) => ({ keys: Object.keys(v), ...v }), (e) => ({ error: e.message }))];
+      Promise.all([
+        invoke({ method: 'GET', path: '/health', body: null, authorization: '' }),
+        invoke({ method: 'GET', path: 'auth/me', body: null, authorization: '' }),
+        invoke({ method: 'POST', path: '//auth/login', body: '{}', authorization: null }),
+      ]).then(done);`);
+    assert.deepEqual(answers[0].keys, ['status', 'body']);
+    assert.equal(answers[0].status, 200, JSON.stringify(answers[0]));
+    assert.equal(answers[1].status, 401, JSON.stringify(answers[1]));
+    assert.ok(JSON.parse(answers[1].body).error.message, 'the 401 carries the service message');
+    assert.ok(answers[2].status >= 400 && answers[2].status < 500, JSON.stringify(answers[2]));
+  });
+
+  check('unknown commands and wrong argument types are refused', async () => {
+    const refusals = await inPage(`const done = arguments[0];
+      const outcome = (promise) => promise.then((v) => ({ resolved: v }), (e) => ({ error: e instanceof Error, message: e.message }));
+      Promise.all([
+        outcome(window.__TOVANI_HOST__.invoke('shell_execute', {})),
+        outcome(window.__TOVANI_HOST__.invoke('cloud_request', { request: { method: 1, path: '/health' } })),
+      ]).then(done);`);
+    assert.deepEqual(refusals[0], { error: true, message: '未知命令：shell_execute' });
+    assert.deepEqual(refusals[1], { error: true, message: '参数 method 必须是文本' });
+  });
+
+  check('the director page in an iframe shares the origin and gets the bridge', async () => {
+    const frame = await inPage(`const done = arguments[0];
+      const iframe = document.createElement('iframe');
+      iframe.src = '/director/index.html?instanceId=test&theme=dark';
+      iframe.onload = () => done({ origin: iframe.contentWindow.location.origin, title: iframe.contentDocument.title,
+        bridge: typeof iframe.contentWindow.__TOVANI_HOST__?.invoke });
+      document.body.appendChild(iframe);`);
+    assert.deepEqual(frame, {
+      origin: 'tovani://app',
+      title: readTitle(path.join(distDir, 'director/index.html')),
+      bridge: 'function',
+    });
+  });
+
+  check('the page may call the service directly (CORS with preflight)', async () => {
+    const direct = await inPage(`const [origin, done] = arguments;
+      fetch(origin + '/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' })
+        .then((r) => r.text().then((body) => done({ status: r.status, body })), (e) => done({ error: String(e) }));`,
+    serverOrigin);
+    assert.ok(direct.status >= 400 && direct.status < 500, JSON.stringify(direct));
+    assert.ok(JSON.parse(direct.body).error.message);
+  });
+
+  check('links with target _blank open with the default handler, others are left alone', async () => {
+    const clicks = await inPage(`const done = arguments[0];
+      const results = [];
+      // Runs after the page's own listeners; stops any real navigation.
+      const record = (event) => { results.push(event.defaultPrevented); event.preventDefault(); };
+      window.addEventListener('click', record);
+      const click = (href, target) => {
+        const anchor = document.createElement('a');
+        anchor.href = href;
+        if (target) anchor.target = target;
+        anchor.innerHTML = '<span><b>deep</b></span>';
+        document.body.appendChild(anchor);
+        anchor.querySelector('b').click();
+        anchor.remove();
+      };
+      click('https://example.com/tovani-download', '_blank');
+      click('https://example.com/same-view');
+      click('ftp://example.com/file', '_blank');
+      window.removeEventListener('click', record);
+      done(results);`);
+    assert.deepEqual(clicks, [true, false, false]);
+    const recorded = await waitFor('the default handler', () => existsSync(opened) && readFileSync(opened, 'utf8'));
+    assert.equal(recorded.trim(), 'https://example.com/tovani-download');
+  });
+
+  check('page downloads (blob:, data: and media addresses) go through the native save dialog', async () => {
+    const downloads = [
+      ['分镜.txt', `URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }))`, Buffer.from('分镜 storyboard')],
+      ['chat.md', `'data:text/markdown;charset=utf-8,' + encodeURIComponent('# 对话')`, Buffer.from('# 对话')],
+      // Another origin: WebKit ignores the name and opens the picture, which
+      // the host turns into a download instead of leaving the application.
+      ['画面.png', `'${mediaOrigin}/media/' + encodeURIComponent('画面.png')`, picture],
+    ];
+    for (const [name, address, contents] of downloads) {
+      await inPage(`const done = arguments[0];
+        const anchor = document.createElement('a');
+        anchor.href = ${address};
+        anchor.download = ${JSON.stringify(name)};
+        document.body.appendChild(anchor);
+        anchor.click();
+        anchor.remove();
+        done();`);
+      // Answered the way a user would: Enter keeps the suggested name in the
+      // starting folder.
+      const dialog = await waitFor('the save dialog', () =>
+        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0]);
+      spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
+      spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
+      const saved = path.join(work, 'home', name);
+      assert.deepEqual(await waitFor(`the saved ${name}`, () => existsSync(saved) && readFileSync(saved).length > 0 && readFileSync(saved)), contents);
+      await waitFor('the dialog to close', () =>
+        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).status !== 0);
+    }
+    assert.equal(await webdriver('GET', `${session}/url`), 'tovani://app/index.html', 'the page stays where it was');
+  });
+
+  check('clipboard writes and the editing shortcuts work in a text field', async () => {
+    const written = await inPage(`const done = arguments[0];
+      const input = document.createElement('input');
+      input.id = 'editing-check';
+      document.body.prepend(input);
+      input.focus();
+      navigator.clipboard.writeText('剪贴板').then(() => done('written'), (e) => done(String(e)));`);
+    assert.equal(written, 'written');
+    // Real key presses through X into the window, as a user types them.
+    const window = spawnSync('xdotool', ['search', '--name', 'Tovani AI 漫剧工坊'], { encoding: 'utf8' }).stdout.trim().split('\n')[0];
+    spawnSync('xdotool', ['windowfocus', '--sync', window]);
+    const value = () => inPage(`arguments[0](document.getElementById('editing-check').value)`);
+    const press = async (...keys) => {
+      spawnSync('xdotool', ['key', '--delay', '50', ...keys]);
+      await sleep(300);
+    };
+    await press('ctrl+v');
+    assert.equal(await value(), '剪贴板', 'paste brings back what the page wrote to the clipboard');
+    await press('ctrl+a', 'ctrl+c', 'End', 'ctrl+v');
+    assert.equal(await value(), '剪贴板剪贴板', 'select all, copy, End, paste');
+    await press('ctrl+a', 'ctrl+x');
+    assert.equal(await value(), '', 'cut');
+    await press('ctrl+z');
+    assert.equal(await value(), '剪贴板剪贴板', 'undo');
+    await press('ctrl+shift+z');
+    assert.equal(await value(), '', 'redo');
+    // A page that handles the key itself (the canvas's own undo) keeps it.
+    await inPage(`const input = document.getElementById('editing-check');
+      input.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && event.key === 'z') { event.preventDefault(); window.pageUndoCount = (window.pageUndoCount ?? 0) + 1; }
+      });
+      arguments[0]();`);
+    await press('ctrl+z');
+    assert.equal(await value(), '', 'the window must not undo a key the page took');
+    assert.equal(await inPage('arguments[0](window.pageUndoCount)'), 1);
+  });
+
+  const credentialRoundTrip = () => inPage(`const done = arguments[0];
+    const call = (name, args) => window.__TOVANI_HOST__.invoke(name, args).then((value) => ({ value }), (e) => ({ error: e.message }));
+    (async () => [
+      await call('credential_set', { key: 'tovani-session', value: '令牌-123' }),
+      await call('credential_get', { key: 'tovani-session' }),
+      await call('credential_delete', { key: 'tovani-session' }),
+      await call('credential_get', { key: 'tovani-session' }),
+    ])().then(done);`);
+
+  check('without a keyring service the credential commands reject at once with a clear text', async () => {
+    const started = Date.now();
+    const answers = await credentialRoundTrip();
+    assert.ok(Date.now() - started < 10000, 'the page must not wait for a keyring that does not run');
+    for (const answer of answers) assert.match(answer.error ?? '', /^系统钥匙串不可用：/);
+  });
+
+  check('with gnome-keyring running the token round-trips through the Secret Service', async () => {
+    const keyring = startProcess('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
+      stdio: ['pipe', 'ignore', 'ignore'],
+      env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_DATA_HOME: path.join(work, 'data') },
+    });
+    keyring.stdin.end('test-keyring-password');
+    await waitFor('the Secret Service', async () => {
+      const owner = spawnSync('dbus-send', ['--bus=' + busAddress, '--print-reply', '--dest=org.freedesktop.DBus',
+        '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'], { encoding: 'utf8' });
+      return /boolean true/.test(owner.stdout);
+    });
+    assert.deepEqual(await credentialRoundTrip(), [{ value: null }, { value: '令牌-123' }, { value: null }, { value: null }]);
+  });
+
+  check('closing the window ends the host with status 0', async () => {
+    await webdriver('DELETE', `${session}/window`).catch(() => {});
+    const status = await waitFor('the host to end', () => existsSync(statusFile) && readFileSync(statusFile, 'utf8'));
+    assert.equal(status.trim(), '0');
+  });
+
+  let failed = 0;
+  for (const { name, body } of checks) {
+    try {
+      await body();
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed += 1;
+      console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).replaceAll('\n', '\n  ')}`);
+    }
+  }
+  await webdriver('DELETE', session).catch(() => {});
+  if (failed) throw new Error(`${failed} of ${checks.length} window checks failed`);
+}
+
+function readTitle(file) {
+  return readFileSync(file, 'utf8').match(/<title>([^<]*)<\/title>/)[1];
+}
+
+try {
+  await main();
+  console.log('window test passed');
+} catch (error) {
+  console.error(error);
+  process.exitCode = 1;
+} finally {
+  for (const child of started) if (child.exitCode === null) child.kill();
+  await sleep(200);
+  rmSync(work, { recursive: true, force: true });
+}
