@@ -351,6 +351,32 @@ async function main() {
     assert.deepEqual(await credentialRoundTrip(), [{ value: null }, { value: '令牌-123' }, { value: null }, { value: null }]);
   });
 
+  check('the real sign-in page registers through the relay and keeps the token in the keyring', async () => {
+    // The driver cannot synthesise clicks here, so the page's own controls are
+    // used from a script, the way React sees a person typing.
+    const act = (steps) => inPage(`const done = arguments[0];
+      const byText = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+      const type = (selector, value) => {
+        const input = document.querySelector(selector);
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`);
+    await webdriver('POST', `${session}/url`, { url: 'tovani://app/index.html' });
+    await waitFor('the sign-in page', async () => (await act("if (!byText('注册新账户')) throw 'not yet'")) === 'ok');
+    assert.equal(await act("byText('注册新账户').click()"), 'ok');
+    await waitFor('the registration form', async () => (await act("if (!byText('注册并登录')) throw 'not yet'")) === 'ok');
+    assert.equal(await act(`type("input[placeholder='你的创作者名称']", '窗口用户');
+      type("input[type='email']", 'window@example.com');
+      type("input[type='password']", 'password123')`), 'ok');
+    assert.equal(await act("byText('注册并登录').click()"), 'ok');
+    await waitFor('the studio', () => inPage("arguments[0](document.body.innerText.includes('超级管理员'))"));
+    const stored = await inPage(`window.__TOVANI_HOST__.invoke('credential_get', { key: 'tovani-session' })
+      .then((value) => arguments[0]({ value, inPageStorage: localStorage.getItem('tovani-session') }), (e) => arguments[0]({ error: e.message }));`);
+    assert.match(stored.value ?? '', /^[0-9a-f]{64}$/, JSON.stringify(stored));
+    assert.equal(stored.inPageStorage, null);
+  });
+
   check('closing the window ends the host with status 0', async () => {
     await webdriver('DELETE', `${session}/window`).catch(() => {});
     const status = await waitFor('the host to end', () => existsSync(statusFile) && readFileSync(statusFile, 'utf8'));
