@@ -1,5 +1,6 @@
 #include "app/api_routes.h"
 
+#include "assets/asset_routes.h"
 #include "auth/auth_routes.h"
 #include "canvas/canvas_routes.h"
 #include "chapters/chapter_routes.h"
@@ -19,6 +20,7 @@ void addApiRoutes(Router& router, AppContext& context) {
   addChapterRoutes(router, context);
   addWritingRoutes(router, context);
   addVersionRoutes(router, context);
+  addAssetRoutes(router, context);
 }
 
 }  // namespace tovani
