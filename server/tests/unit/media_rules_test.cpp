@@ -168,3 +168,32 @@ TEST(MediaNameTest, OnlyPlainNamesInsideTheFolderPass) {
 
 }  // namespace
 }  // namespace tovani
+
+#include "projects/media_rewrite.h"
+
+namespace tovani {
+namespace {
+
+TEST(MediaRewriteTest, ReplacesKnownNamesWhateverTheOrigin) {
+  const std::map<std::string, std::string> names = {{"aaa.png", "bbb.png"}, {"ccc.mp4", "ddd.mp4"}};
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({"url":"/media/aaa.png"})", R"({"url":"/media/bbb.png"})"},
+      {R"({"url":"http://127.0.0.1:3210/media/aaa.png","v":"/media/ccc.mp4"})",
+       R"({"url":"http://127.0.0.1:3210/media/bbb.png","v":"/media/ddd.mp4"})"},
+      {R"({"url":"/media/aaa.png.old"})", R"({"url":"/media/aaa.png.old"})"},
+      {R"({"url":"/media/unknown.png","x":"/media/"})", R"({"url":"/media/unknown.png","x":"/media/"})"},
+      {"/media/aaa.png/media/aaa.png", "/media/bbb.png/media/bbb.png"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rewriteMediaNames(c.text, names), c.expected) << c.text;
+  EXPECT_EQ(mediaNameOf("http://x/media/abc.png"), "abc.png");
+  EXPECT_EQ(mediaNameOf("/media/abc.png?x=1"), "");
+  EXPECT_EQ(mediaNameOf("/assets/abc.png"), "");
+}
+
+}  // namespace
+}  // namespace tovani
