@@ -61,6 +61,7 @@ TEST(Base64StreamTest, DecodesWhateverThePieceSizeAndRefusesBrokenInput) {
       {"5rWL6K+V", "测试"},
       {"YWJjZGVmZ2g=", "abcdefgh"},
       {"YWJ", std::nullopt},         // cut off in the middle of a group
+      {"YR==", std::nullopt},        // stray bits behind the padding
       {"YQ==YQ==", std::nullopt},    // padding in the middle
       {"YW@j", std::nullopt},
       {"YWJj\nZGVm", std::nullopt},  // line breaks are not part of a data URL
