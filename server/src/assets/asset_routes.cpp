@@ -4,6 +4,7 @@
 #include "assets/data_url.h"
 #include "assets/media_folder.h"
 #include "assets/media_kind.h"
+#include "assets/upload_body.h"
 #include "auth/authenticate.h"
 #include "projects/owned_project.h"
 #include "util/api_error.h"
@@ -26,23 +27,24 @@ DataUrl requireDataUrl(std::string_view text) {
 
 Reply uploadAsset(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  const json::value body = parseJson(request.body);
-  const auto& fields = requireObject(body);
-  const Project project = requireOwnProject(context.store, caller, requireString(fields, "projectId"));
-  const std::string kind = requireString(fields, "kind");
-  if (!isAssetKind(kind)) throw badRequest("素材类型必须是 image、video 或 audio");
-  const auto* dataUrlField = fields.if_contains("dataUrl");
-  if (!dataUrlField || !dataUrlField->is_string()) throw badRequest(kNotDataUrl);
-  const auto dataUrl = requireDataUrl(dataUrlField->get_string());
-  if (!mediaTypeFitsKind(dataUrl.mediaType, kind)) {
-    throw badRequest("文件类型 " + dataUrl.mediaType + " 与素材类型 " + kind + " 不符");
+  const UploadBody body(request.body);
+  const auto projectId = body.text("projectId");
+  const auto kind = body.text("kind");
+  if (!projectId || !kind) throw badRequest();
+  const Project project = requireOwnProject(context.store, caller, *projectId);
+  if (!isAssetKind(*kind)) throw badRequest("素材类型必须是 image、video 或 audio");
+  const auto dataUrlText = body.text("dataUrl");
+  if (!dataUrlText) throw badRequest(kNotDataUrl);
+  const auto dataUrl = requireDataUrl(*dataUrlText);
+  if (!mediaTypeFitsKind(dataUrl.mediaType, *kind)) {
+    throw badRequest("文件类型 " + dataUrl.mediaType + " 与素材类型 " + std::string(*kind) + " 不符");
   }
-  std::string name(trim(optionalString(fields, "name").value_or("")));
+  std::string name(trim(body.text("name").value_or("")));
   if (name.empty()) name = "未命名素材";
 
   const MediaFolder folder(context.options.dataDir);
   auto file = writeMediaFile(folder, dataUrl.base64, extensionFor(dataUrl.mediaType), kUndecodable);
-  Asset asset{randomUuid(), project.id, kind, name, dataUrl.mediaType, file->fileName(),
+  Asset asset{randomUuid(), project.id, std::string(*kind), name, dataUrl.mediaType, file->fileName(),
               static_cast<std::int64_t>(file->size()), std::nullopt, nowIso8601()};
   context.store.assets.addAsset(asset);
   file->keep();

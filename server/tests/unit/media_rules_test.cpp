@@ -198,3 +198,31 @@ TEST(MediaRewriteTest, ReplacesKnownNamesWhateverTheOrigin) {
 
 }  // namespace
 }  // namespace tovani
+
+#include "assets/upload_body.h"
+#include "util/api_error.h"
+
+namespace tovani {
+namespace {
+
+TEST(UploadBodyTest, ReadsTopLevelTextsAndLeavesLargeValuesInPlace) {
+  const std::string body =
+      R"({"kind":"image","name":"\u96e8\u591c.png","size":12,"meta":{"kind":"video"},"dataUrl":"data:image/png;base64,AAAA"})";
+  const UploadBody upload(body);
+  EXPECT_EQ(upload.text("kind"), "image");
+  EXPECT_EQ(upload.text("name"), "雨夜.png");
+  EXPECT_EQ(upload.text("size"), std::nullopt);
+  EXPECT_EQ(upload.text("missing"), std::nullopt);
+  const auto dataUrl = upload.text("dataUrl");
+  ASSERT_TRUE(dataUrl);
+  EXPECT_EQ(*dataUrl, "data:image/png;base64,AAAA");
+  EXPECT_TRUE(dataUrl->data() > body.data() && dataUrl->data() < body.data() + body.size()) << "copied";
+
+  EXPECT_EQ(UploadBody(R"({"kind":"image","kind":3})").text("kind"), std::nullopt);
+  for (const char* bad : {"[]", "\"text\"", "{", R"({"a":1} x)", ""}) {
+    EXPECT_THROW(UploadBody{bad}, ApiError) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace tovani
