@@ -51,7 +51,7 @@ TEST_F(CanvasTest, RefusesOtherShapesAndOtherUsersWithoutChangingAnything) {
   const std::string stored = canvasText(16);
   ASSERT_EQ(putText(owner, projectId, stored).status, 200);
 
-  for (const std::string bad : {std::string("not json"), std::string("[]"),
+  for (const std::string& bad : {std::string("not json"), std::string("[]"),
                                 std::string(R"({"nodes":{},"edges":[],"viewport":{},"backgroundMode":"dots"})")}) {
     const auto refused = putText(owner, projectId, bad);
     EXPECT_EQ(refused.status, 400) << bad;
