@@ -146,7 +146,7 @@ TEST_F(AssetsTest, MediaPathsCannotLeaveTheMediaFolder) {
   ASSERT_EQ(symlink((dataDir() / "secret.txt").c_str(), (dataDir() / "media" / "link.txt").c_str()), 0);
   ASSERT_EQ(symlink("/etc", (dataDir() / "media" / "etcdir").c_str()), 0);
 
-  for (const std::string& path :
+  for (const char* path :
        {"/media/../secret.txt", "/media/%2e%2e/secret.txt", "/media/%2E%2E%2Fsecret.txt", "/media/..%2fsecret.txt",
         "/media/..%2Ftovani.db", "/media/%2fetc%2fpasswd", "/media//etc/passwd", "/media/link.txt",
         "/media/etcdir/passwd", "/media/etcdir%2fpasswd", "/media/..%5csecret.txt", "/media/nothing.png",
