@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "support/service_fixture.h"
 
@@ -85,6 +87,8 @@ TEST_F(WritingTest, ChangingContentMovesTheProjectToTheTopOfTheList) {
   const auto owner = signedIn("owner@example.com");
   const auto older = createProject(owner, "小说");
   createProject(owner, "漫剧");
+  // Update times have millisecond resolution; a tie would keep the newer project first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
   owner.post("/projects/" + older + "/chapters", json::object{});
   EXPECT_EQ(owner.get("/projects").json().at("data").as_array()[0].at("id").as_string(), older);
 }
