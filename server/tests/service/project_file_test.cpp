@@ -151,5 +151,17 @@ TEST_F(ProjectFileTest, BrokenFilesAreRefusedAndLeaveNothingBehind) {
   EXPECT_EQ(mediaFiles(), filesBefore);
 }
 
+TEST_F(ProjectFileTest, FilesOfTheFirstFormatStillImport) {
+  const auto owner = signedIn("owner@example.com");
+  const json::value first = {{"format", "tovani-project"}, {"version", 1}, {"exportedAt", "2026-01-01T00:00:00.000Z"},
+                             {"project", {{"name", "旧项目"}, {"type", "剧本"}, {"progress", 40}}}};
+  const auto imported = owner.post("/projects/import", first);
+  ASSERT_EQ(imported.status, 201) << imported.body;
+  const std::string id(imported.json().at("id").as_string());
+  EXPECT_EQ(imported.json().at("progress"), 40);
+  EXPECT_TRUE(owner.get("/projects/" + id + "/chapters").json().at("data").as_array().empty());
+  EXPECT_EQ(owner.get("/projects/" + id + "/canvas").body, "{}");
+}
+
 }  // namespace
 }  // namespace tovani::testing
