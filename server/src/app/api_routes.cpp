@@ -1,7 +1,12 @@
 #include "app/api_routes.h"
 
+#include "assets/asset_routes.h"
 #include "auth/auth_routes.h"
+#include "canvas/canvas_routes.h"
+#include "chapters/chapter_routes.h"
 #include "projects/project_routes.h"
+#include "versions/version_routes.h"
+#include "writing/writing_routes.h"
 
 namespace tovani {
 
@@ -11,6 +16,11 @@ void addApiRoutes(Router& router, AppContext& context) {
   });
   addAuthRoutes(router, context);
   addProjectRoutes(router, context);
+  addCanvasRoutes(router, context);
+  addChapterRoutes(router, context);
+  addWritingRoutes(router, context);
+  addVersionRoutes(router, context);
+  addAssetRoutes(router, context);
 }
 
 }  // namespace tovani

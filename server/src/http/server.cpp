@@ -98,7 +98,7 @@ asio::awaitable<bool> writeReply(beast::tcp_stream& stream, Reply& reply, bool h
 asio::awaitable<void> drainRequest(beast::tcp_stream& stream) {
   beast::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-  stream.expires_after(std::chrono::seconds(10));
+  stream.expires_after(std::chrono::seconds(5));
   std::vector<char> scratch(64 * 1024);
   for (;;) {
     auto [ec, read] = co_await stream.async_read_some(asio::buffer(scratch), kTuple);
@@ -164,14 +164,17 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
   for (;;) {
     http::request_parser<http::string_body> parser;
     parser.header_limit(64 * 1024);
-    parser.body_limit(config_.maxBodyBytes);
+    // The limit applies once the head is in: set before, Beast would fail the
+    // head of an announced large body and the client would get no answer.
+    parser.body_limit(boost::none);
     stream.expires_after(kIdleTimeout);
     auto [headError, headRead] = co_await http::async_read_header(stream, buffer, parser, kTuple);
-    // A Content-Length over the limit is refused while the head is parsed.
-    const bool announcedTooLarge = headError == http::error::body_limit;
-    if (headError && !announcedTooLarge) break;
+    if (headError) break;
+    parser.body_limit(config_.maxBodyBytes);
 
-    const unsigned version = parser.get().version() ? parser.get().version() : 11;
+    const unsigned version = parser.get().version();
+    const bool announcedTooLarge =
+        parser.content_length() && *parser.content_length() > config_.maxBodyBytes;
     if (!announcedTooLarge && beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       http::response<http::empty_body> proceed{http::status::continue_, version};
       auto [continueError, continueWritten] = co_await http::async_write(stream, proceed, kTuple);
