@@ -11,7 +11,7 @@
 namespace tovani {
 namespace {
 
-constexpr const char* kNotAProjectFile = "导入失败：文件不是有效的 Tovani 项目文件";
+constexpr const char* kNotAProjectFile = "文件不是有效的 Tovani 项目文件";
 
 const json::object& objectOr(const json::object& parent, std::string_view key, const json::object& fallback) {
   const auto* value = parent.if_contains(key);
@@ -41,12 +41,8 @@ NewProject readProjectFields(const json::object& root) {
   NewProject imported;
   const std::string name = textOr(fields, "name");
   imported.type = textOr(fields, "type");
-  try {
-    imported.name = validProjectName(name);
-    requireProjectType(imported.type);
-  } catch (const ApiError& error) {
-    throw badRequest(std::string("导入失败：") + error.what());
-  }
+  imported.name = validProjectName(name);
+  requireProjectType(imported.type);
   if (const auto* progress = fields.if_contains("progress"); progress && progress->is_number()) {
     const double value = progress->to_number<double>();
     imported.progress = value < 0 ? 0 : value > 100 ? 100 : static_cast<std::int64_t>(value);
@@ -99,7 +95,7 @@ MediaFileWriter& mediaFileFor(ImportedProject& imported, const json::object& hol
   const auto* content = holder.if_contains("content");
   const auto found = content && content->is_string() ? imported.mediaFiles.find(std::string(content->get_string()))
                                                       : imported.mediaFiles.end();
-  if (found == imported.mediaFiles.end()) throw badRequest("导入失败：项目文件中的素材缺少内容");
+  if (found == imported.mediaFiles.end()) throw badRequest("项目文件中的素材缺少内容");
   return *found->second;
 }
 
@@ -122,7 +118,7 @@ ImportedProject readExportDocument(std::string_view text, const MediaFolder& med
     throw badRequest(kNotAProjectFile);
   }
   if (version->to_number<double>() > kExportFormatVersion) {
-    throw badRequest("导入失败：项目文件来自更新版本的 Tovani，请先升级");
+    throw badRequest("项目文件来自更新版本的 Tovani，请先升级");
   }
 
   ProjectArchive& archive = imported.archive;
@@ -174,7 +170,7 @@ ImportedProject readExportDocument(std::string_view text, const MediaFolder& med
     const auto& fields = item.get_object();
     Asset asset{randomUuid(), projectId, textOr(fields, "kind"), textOr(fields, "name"), textOr(fields, "mediaType"),
                 "", 0, std::nullopt, textOr(fields, "createdAt", now)};
-    if (!mediaTypeFitsKind(asset.mediaType, asset.kind)) throw badRequest("导入失败：项目文件中的素材类型不正确");
+    if (!mediaTypeFitsKind(asset.mediaType, asset.kind)) throw badRequest("项目文件中的素材类型不正确");
     auto& file = mediaFileFor(imported, fields);
     file.rename(MediaFolder::newFileName(extensionFor(asset.mediaType)));
     asset.fileName = file.fileName();

@@ -162,8 +162,8 @@ ParsedProjectFile parseProjectFile(std::string_view text, const MediaFolder& med
   json::basic_parser<ProjectFileHandler> parser(options, media);
   error_code ec;
   const auto used = parser.write_some(false, text.data(), text.size(), ec);
-  if (parser.handler().mediaBroken()) throw badRequest("导入失败：项目文件中的素材内容无法解码");
-  if (ec || used != text.size() || !parser.done()) throw badRequest("导入失败：项目文件不是有效的 JSON");
+  if (parser.handler().mediaBroken()) throw badRequest("项目文件中的素材内容无法解码");
+  if (ec || used != text.size() || !parser.done()) throw badRequest("项目文件不是有效的 JSON");
   return {parser.handler().release(), std::move(parser.handler().files())};
 }
 

@@ -145,7 +145,9 @@ TEST_F(ProjectFileTest, BrokenFilesAreRefusedAndLeaveNothingBehind) {
   for (const auto& body : {brokenMedia, wrongKind, noProject, badChapters, json::value(json::array{1, 2})}) {
     const auto refused = owner.post("/projects/import", body);
     EXPECT_EQ(refused.status, 400) << json::serialize(body).substr(0, 200);
-    EXPECT_NE(refused.errorMessage().find("导入失败"), std::string::npos) << refused.body;
+    // The page puts "导入失败：" in front of whatever the service says.
+    EXPECT_FALSE(refused.errorMessage().empty()) << refused.body;
+    EXPECT_NE(refused.errorMessage().rfind("导入失败", 0), 0u) << refused.body;
   }
   EXPECT_EQ(owner.get("/projects").json().at("data").as_array().size(), 1u);
   EXPECT_EQ(mediaFiles(), filesBefore);

@@ -61,7 +61,7 @@ TEST_F(ProjectsTest, ExportThenImportMakesANewProjectForTheImporter) {
   ASSERT_EQ(exported.status, 200);
   const auto document = exported.json();
   EXPECT_EQ(document.at("format"), "tovani-project");
-  EXPECT_EQ(document.at("version"), 1);
+  EXPECT_EQ(document.at("version"), 2);
 
   const auto imported = bob.send("POST", "/projects/import", exported.body, {"Content-Type: application/json"});
   ASSERT_EQ(imported.status / 100, 2) << imported.body;
