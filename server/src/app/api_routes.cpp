@@ -1,7 +1,10 @@
 #include "app/api_routes.h"
 
+#include "ai/text_routes.h"
 #include "auth/auth_routes.h"
 #include "projects/project_routes.h"
+#include "provider/provider_routes.h"
+#include "tasks/task_routes.h"
 
 namespace tovani {
 
@@ -11,6 +14,9 @@ void addApiRoutes(Router& router, AppContext& context) {
   });
   addAuthRoutes(router, context);
   addProjectRoutes(router, context);
+  addProviderRoutes(router, context);
+  addTextRoutes(router, context);
+  addTaskRoutes(router, context);
 }
 
 }  // namespace tovani

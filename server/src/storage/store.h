@@ -2,6 +2,8 @@
 
 #include "storage/account_store.h"
 #include "storage/project_store.h"
+#include "storage/provider_store.h"
+#include "storage/task_store.h"
 
 namespace tovani {
 
@@ -12,6 +14,8 @@ namespace tovani {
 struct Store {
   AccountStore& accounts;
   ProjectStore& projects;
+  ProviderStore& providers;
+  TaskStore& tasks;
 };
 
 }  // namespace tovani

@@ -9,6 +9,6 @@ SqliteStorage::SqliteStorage(const std::string& databasePath) : pool_(databasePa
   sqlite::migrate(*connection);
 }
 
-Store SqliteStorage::store() { return Store{accounts_, projects_}; }
+Store SqliteStorage::store() { return Store{accounts_, projects_, providers_, tasks_}; }
 
 }  // namespace tovani

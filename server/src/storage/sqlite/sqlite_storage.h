@@ -5,6 +5,8 @@
 #include "storage/sqlite/connection.h"
 #include "storage/sqlite/sqlite_account_store.h"
 #include "storage/sqlite/sqlite_project_store.h"
+#include "storage/sqlite/sqlite_provider_store.h"
+#include "storage/sqlite/sqlite_task_store.h"
 #include "storage/store.h"
 
 namespace tovani {
@@ -19,6 +21,8 @@ class SqliteStorage {
   sqlite::ConnectionPool pool_;
   SqliteAccountStore accounts_{pool_};
   SqliteProjectStore projects_{pool_};
+  SqliteProviderStore providers_{pool_};
+  SqliteTaskStore tasks_{pool_};
 };
 
 }  // namespace tovani
