@@ -28,8 +28,9 @@ class ProviderClient {
  public:
   ProviderClient(std::string baseUrl, std::string apiKey);
 
-  // Background work hands in its stop flag so a shutdown never waits on the provider.
-  void abortWhen(const std::atomic<bool>& flag) { abort_ = &flag; }
+  // Background work hands in its stop flag so a shutdown never waits on the
+  // provider; nullptr lets requests run to their end.
+  void abortWhen(const std::atomic<bool>* flag) { abort_ = flag; }
 
   boost::json::value getJson(std::string_view path, long timeoutSeconds = 60) const;
   boost::json::value postJson(std::string_view path, const boost::json::value& body, long timeoutSeconds = 180) const;

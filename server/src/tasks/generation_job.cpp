@@ -38,7 +38,7 @@ void runGenerationTask(AppContext& context, const std::string& taskId) {
     json::value options = json::parse(task->request, ec);
     JobState job{context, *task, ec || !options.is_object() ? json::object() : options.get_object(),
                  providerAccess(context, task->ownerId)};
-    job.access.client.abortWhen(context.tasks.stopping());
+    job.access.client.abortWhen(&context.tasks.stopping());
     job.task.status = "running";
     if (!job.save()) return;
     if (job.task.kind == "video") {

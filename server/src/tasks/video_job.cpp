@@ -15,6 +15,8 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(1000);
 constexpr auto kLongestWait = std::chrono::minutes(30);
+// A provider that cannot be reached this many polls in a row has lost the job for us.
+constexpr int kUnreachablePolls = 5;
 
 std::string field(const json::value& value, std::string_view key) {
   const auto* member = value.is_object() ? value.get_object().if_contains(key) : nullptr;
@@ -46,8 +48,12 @@ json::object videoRequest(const JobState& job, const std::string& model) {
 // Starts the provider's job once; a resumed task already has one.
 bool submit(JobState& job) {
   const auto models = modelsToTry(job.access.models, ModelKind::Video, job.task.model);
+  // Not cut short by a shutdown: a job the provider created but we never heard
+  // of would be started a second time on the next run.
+  ProviderClient client = job.access.client;
+  client.abortWhen(nullptr);
   const json::value created = withFallback(models, [&](const std::string& model) {
-    return job.access.client.postJson("/videos", videoRequest(job, model));
+    return client.postJson("/videos", videoRequest(job, model));
   });
   job.task.providerTaskId = field(created, "id");
   if (job.task.providerTaskId.empty()) throw ProviderError("视频接口未返回任务编号", false);
@@ -67,9 +73,17 @@ void cancelAtProvider(JobState& job) {
 void runVideoJob(JobState& job) {
   if (job.task.providerTaskId.empty() && !submit(job)) return cancelAtProvider(job);
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  int unreachable = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!job.context.tasks.pause(kPollInterval)) return;  // stopping: resumed on the next start
-    const json::value view = job.access.client.getJson("/videos/" + job.task.providerTaskId);
+    json::value view;
+    try {
+      view = job.access.client.getJson("/videos/" + job.task.providerTaskId);
+      unreachable = 0;
+    } catch (const ProviderError& error) {
+      if (!error.tryAnotherModel() || ++unreachable == kUnreachablePolls) throw;
+      continue;
+    }
     const std::string status = asciiLower(field(view, "status"));
     if (status == "completed" || status == "succeeded") {
       auto file = job.access.client.download("/videos/" + job.task.providerTaskId + "/content");
