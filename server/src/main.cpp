@@ -7,7 +7,9 @@
 
 #include "app/api_routes.h"
 #include "app/options.h"
+#include "assets/media_folder.h"
 #include "http/server.h"
+#include "media/media_files.h"
 #include "provider/key_sealer.h"
 #include "tasks/generation_job.h"
 #include "tasks/task_runner.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     auto origins = builtInOrigins(options);
     origins.insert(origins.end(), options.allowedOrigins.begin(), options.allowedOrigins.end());
     server.allowOrigins(std::move(origins));
+    const MediaFolder media(options.dataDir);
+    server.mount("/media/", [folder = media.path()](Request& request) { return serveMedia(folder, request); });
     if (!options.webRoot.empty() && std::filesystem::is_directory(options.webRoot)) {
       server.serveSite(StaticSite(options.webRoot));
     }

@@ -26,6 +26,7 @@ constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 constexpr std::size_t kFileChunk = 256 * 1024;
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kTransferTimeout = std::chrono::minutes(10);
+constexpr auto kLingerTimeout = std::chrono::seconds(5);
 
 Request toRequest(http::request<http::string_body>&& message) {
   Request request;
@@ -92,6 +93,20 @@ asio::awaitable<bool> writeReply(beast::tcp_stream& stream, Reply& reply, bool h
   co_return true;
 }
 
+// A client still sending a refused body would get a connection reset instead
+// of the answer if the socket closed under it; read and drop the rest for a
+// little while so the 413 reaches it.
+asio::awaitable<void> drainBeforeClose(beast::tcp_stream& stream) {
+  beast::error_code ignored;
+  stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  std::vector<char> scratch(64 * 1024);
+  stream.expires_after(kLingerTimeout);
+  for (;;) {
+    auto [readError, count] = co_await stream.async_read_some(asio::buffer(scratch), kTuple);
+    if (readError) co_return;
+  }
+}
+
 }  // namespace
 
 HttpServer::HttpServer(const HttpServerConfig& config, Router& api)
@@ -148,10 +163,13 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
   for (;;) {
     http::request_parser<http::string_body> parser;
     parser.header_limit(64 * 1024);
-    parser.body_limit(config_.maxBodyBytes);
+    // The limit applies once the head is in: set before, Beast would fail the
+    // head of an announced large body and the client would get no answer.
+    parser.body_limit(boost::none);
     stream.expires_after(kIdleTimeout);
     auto [headError, headRead] = co_await http::async_read_header(stream, buffer, parser, kTuple);
     if (headError) break;
+    parser.body_limit(config_.maxBodyBytes);
 
     const unsigned version = parser.get().version();
     const bool announcedTooLarge =
@@ -169,7 +187,7 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
     }
     if (announcedTooLarge || bodyError == http::error::body_limit) {
       Reply reply = Reply::error(413, tooLargeMessage(config_.maxBodyBytes));
-      co_await writeReply(stream, reply, false, false, version);
+      if (co_await writeReply(stream, reply, false, false, version)) co_await drainBeforeClose(stream);
       break;
     }
     if (bodyError) break;

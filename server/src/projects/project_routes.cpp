@@ -32,13 +32,18 @@ Reply exportProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto project = context.store.projects.findProject(caller.user.id, request.param("id"));
   if (!project) throw notFound("项目不存在");
-  return Reply::json(exportDocument(*project));
+  const MediaFolder media(context.options.dataDir);
+  return Reply::bytes(writeExportDocument(*project, context.store.archives.readArchive(project->id), media),
+                      "application/json; charset=utf-8");
 }
 
 Reply importProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  const NewProject project = readExportDocument(parseJson(request.body));
-  return Reply::json(projectJson(context.store.projects.createProject(caller.user.id, project)), 201);
+  const MediaFolder media(context.options.dataDir);
+  ImportedProject imported = readExportDocument(request.body, media);
+  const Project project = context.store.archives.importArchive(caller.user.id, imported.projectId, imported.archive);
+  imported.keep();
+  return Reply::json(projectJson(project), 201);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace tovani {
 
-inline constexpr int kExportFormatVersion = 1;
+inline constexpr int kExportFormatVersion = 2;
 inline constexpr const char* kExportFormatName = "tovani-project";
 
 bool isProjectType(std::string_view type);

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "storage/account_store.h"
+#include "storage/archive_store.h"
+#include "storage/asset_store.h"
+#include "storage/canvas_store.h"
+#include "storage/chapter_store.h"
 #include "storage/project_store.h"
+#include "storage/version_store.h"
+#include "storage/writing_store.h"
 #include "storage/provider_store.h"
 #include "storage/task_store.h"
 
@@ -14,6 +20,12 @@ namespace tovani {
 struct Store {
   AccountStore& accounts;
   ProjectStore& projects;
+  CanvasStore& canvases;
+  ChapterStore& chapters;
+  WritingStore& writing;
+  VersionStore& versions;
+  AssetStore& assets;
+  ArchiveStore& archives;
   ProviderStore& providers;
   TaskStore& tasks;
 };

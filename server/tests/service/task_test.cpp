@@ -77,7 +77,9 @@ TEST_F(TaskTest, ImageTaskRunsToCompletionAndItsPicturesAreStored) {
 TEST_F(TaskTest, VideoTaskRunsToCompletionAndItsFileIsStored) {
   ApiClient user = userWithKey("video@example.com");
   provider().control("video", {{"pollsPerStage", 1}});
+  const std::string project = projectOf(user, "漫剧");
   const auto started = user.post("/ai/video", {{"prompt", "镜头推进"},
+                                               {"projectId", project},
                                                {"ratio", "9:16"},
                                                {"seconds", 8},
                                                {"cameraMotion", "slow_push_in"},
@@ -90,6 +92,9 @@ TEST_F(TaskTest, VideoTaskRunsToCompletionAndItsFileIsStored) {
   const auto file = httpRequest("GET", user.origin() + std::string(result.at("url").as_string()), std::nullopt);
   ASSERT_EQ(file.status, 200);
   EXPECT_EQ(file.body.substr(4, 4), "ftyp");
+  const auto assets = user.get("/assets?projectId=" + project).json().at("data").as_array();
+  ASSERT_EQ(assets.size(), 1u);
+  EXPECT_EQ(assets[0].at("kind").as_string(), "video");
 
   const auto created = provider().requests().front().at("body").as_object();
   EXPECT_EQ(created.at("seconds").as_string(), "8");

@@ -35,6 +35,60 @@ const char* const kMigrations[] = {
       CREATE INDEX projects_by_owner ON projects(owner_id, updated_at);
     )sql",
     R"sql(
+      CREATE TABLE canvases (
+        project_id TEXT PRIMARY KEY REFERENCES projects(id) ON DELETE CASCADE,
+        document TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE TABLE chapters (
+        id TEXT PRIMARY KEY,
+        project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+        title TEXT NOT NULL,
+        content TEXT NOT NULL,
+        sort_order INTEGER NOT NULL,
+        created_at TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE INDEX chapters_by_project ON chapters(project_id, sort_order, created_at);
+      CREATE TABLE creative_states (
+        project_id TEXT PRIMARY KEY REFERENCES projects(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        brief TEXT NOT NULL,
+        bible TEXT NOT NULL,
+        outline TEXT NOT NULL,
+        continuity TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE TABLE writing_structures (
+        project_id TEXT PRIMARY KEY REFERENCES projects(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        structure TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE TABLE versions (
+        id TEXT PRIMARY KEY,
+        project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+        chapter_id TEXT,
+        label TEXT NOT NULL,
+        source TEXT NOT NULL,
+        snapshot TEXT NOT NULL,
+        created_at TEXT NOT NULL
+      );
+      CREATE INDEX versions_by_project ON versions(project_id, created_at);
+      CREATE TABLE assets (
+        id TEXT PRIMARY KEY,
+        project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        name TEXT NOT NULL,
+        media_type TEXT NOT NULL,
+        file_name TEXT NOT NULL UNIQUE,
+        byte_size INTEGER NOT NULL,
+        thumbnail_file TEXT,
+        created_at TEXT NOT NULL
+      );
+      CREATE INDEX assets_by_project ON assets(project_id, created_at);
+    )sql",
+    R"sql(
       CREATE TABLE provider_settings (
         user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
         chat_model TEXT NOT NULL,

@@ -4,6 +4,7 @@
 
 #include "storage/sqlite/connection.h"
 #include "storage/sqlite/sqlite_account_store.h"
+#include "storage/sqlite/sqlite_content_stores.h"
 #include "storage/sqlite/sqlite_project_store.h"
 #include "storage/sqlite/sqlite_provider_store.h"
 #include "storage/sqlite/sqlite_task_store.h"
@@ -21,6 +22,12 @@ class SqliteStorage {
   sqlite::ConnectionPool pool_;
   SqliteAccountStore accounts_{pool_};
   SqliteProjectStore projects_{pool_};
+  SqliteCanvasStore canvases_{pool_};
+  SqliteChapterStore chapters_{pool_};
+  SqliteWritingStore writing_{pool_};
+  SqliteVersionStore versions_{pool_};
+  SqliteAssetStore assets_{pool_};
+  SqliteArchiveStore archives_{pool_};
   SqliteProviderStore providers_{pool_};
   SqliteTaskStore tasks_{pool_};
 };

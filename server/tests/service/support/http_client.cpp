@@ -51,6 +51,8 @@ HttpResponse httpRequest(const std::string& method, const std::string& url, cons
   // Large bodies go out at once rather than after a 100-continue round.
   headerList = curl_slist_append(headerList, "Expect:");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // Paths go out exactly as written, "/../" included, so tests can send what an attacker would.
+  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   if (body) {

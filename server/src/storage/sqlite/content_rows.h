@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/asset_store.h"
+#include "storage/chapter_store.h"
+#include "storage/sqlite/connection.h"
+#include "storage/version_store.h"
+#include "storage/writing_store.h"
+
+namespace tovani::sqlite {
+
+// Row-level reads and writes of project content, shared by the stores that
+// need them inside their own transactions.
+
+// A read transaction: every statement inside sees the same database state.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Connection& connection);
+  ~ReadTransaction();
+
+ private:
+  Connection& connection_;
+};
+
+// Moves the project to the top of its owner's list.
+void touchProject(Connection& db, std::string_view projectId, std::string_view now);
+
+std::vector<Chapter> selectChapters(Connection& db, std::string_view projectId);
+void insertChapter(Connection& db, const Chapter& chapter);
+
+std::optional<CreativeState> selectCreativeState(Connection& db, std::string_view projectId);
+void upsertCreativeState(Connection& db, std::string_view projectId, const CreativeState& state,
+                         std::string_view now);
+std::optional<StoredStructure> selectStructure(Connection& db, std::string_view projectId);
+void upsertStructure(Connection& db, std::string_view projectId, const StoredStructure& structure,
+                     std::string_view now);
+
+std::optional<std::string> selectCanvas(Connection& db, std::string_view projectId);
+void upsertCanvas(Connection& db, std::string_view projectId, std::string_view document, std::string_view now);
+
+std::vector<Version> selectVersions(Connection& db, std::string_view projectId);
+void insertVersion(Connection& db, const Version& version);
+
+std::vector<Asset> selectAssets(Connection& db, std::string_view projectId);
+std::optional<Asset> selectOwnedAsset(Connection& db, std::string_view ownerId, std::string_view assetId);
+void insertAsset(Connection& db, const Asset& asset);
+
+}  // namespace tovani::sqlite

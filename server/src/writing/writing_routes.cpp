@@ -1,0 +1,78 @@
+#include "writing/writing_routes.h"
+
+#include "auth/authenticate.h"
+#include "projects/owned_project.h"
+#include "projects/project_rules.h"
+#include "util/api_error.h"
+#include "util/clock.h"
+#include "util/json_fields.h"
+#include "util/random.h"
+#include "writing/structure_rules.h"
+#include "writing/writing_json.h"
+
+namespace tovani {
+namespace {
+
+CreativeState storedOrEmptyState(AppContext& context, const Project& project) {
+  auto state = context.store.writing.loadCreativeState(project.id);
+  return state ? std::move(*state) : CreativeState{project.type, "", "", "", ""};
+}
+
+Reply getCreativeState(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  return Reply::json(creativeStateJson(project.id, storedOrEmptyState(context, project)));
+}
+
+// Fields left out of the request keep their stored values.
+Reply putCreativeState(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  const json::value body = parseJson(request.body);
+  const auto& fields = requireObject(body);
+  CreativeState state = storedOrEmptyState(context, project);
+  if (auto kind = optionalString(fields, "kind")) {
+    requireProjectType(*kind);
+    state.kind = std::move(*kind);
+  }
+  for (auto [name, target] : {std::pair{"brief", &state.brief}, std::pair{"bible", &state.bible},
+                              std::pair{"outline", &state.outline}, std::pair{"continuity", &state.continuity}}) {
+    if (auto text = optionalString(fields, name)) *target = std::move(*text);
+  }
+  context.store.writing.saveCreativeState(project.id, state);
+  return Reply::json(creativeStateJson(project.id, state));
+}
+
+Reply structureReply(const Project& project, const std::string& kind, json::object structure) {
+  return Reply::json(json::object{{"projectId", project.id}, {"kind", kind}, {"structure", std::move(structure)}});
+}
+
+Reply getStructure(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  const auto stored = context.store.writing.loadStructure(project.id);
+  if (!stored) return structureReply(project, project.type, emptyStructure());
+  return structureReply(project, stored->kind, structureJson(*stored));
+}
+
+Reply putStructure(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  const json::value body = parseJson(request.body);
+  const auto* structure = requireObject(body).if_contains("structure");
+  if (!structure) throw badRequest("缺少写作结构 structure");
+  json::object saved = normalizeStructure(*structure, randomUuid, nowIso8601());
+  context.store.writing.saveStructure(project.id, {project.type, toJsonText(saved)});
+  return structureReply(project, project.type, std::move(saved));
+}
+
+}  // namespace
+
+void addWritingRoutes(Router& router, AppContext& context) {
+  router.add("GET", "/projects/{id}/creative-state", withContext(context, getCreativeState));
+  router.add("PUT", "/projects/{id}/creative-state", withContext(context, putCreativeState));
+  router.add("GET", "/projects/{id}/writing-structure", withContext(context, getStructure));
+  router.add("PUT", "/projects/{id}/writing-structure", withContext(context, putStructure));
+}
+
+}  // namespace tovani
