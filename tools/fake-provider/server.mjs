@@ -92,6 +92,10 @@ function takeFailure(path, model) {
       (!candidate.path || path.includes(candidate.path)) &&
       (!candidate.model || candidate.model === model),
   );
+  if (rule && rule.skip > 0) {
+    rule.skip -= 1;
+    return undefined;
+  }
   if (rule && rule.times !== undefined) rule.times -= 1;
   return rule;
 }
