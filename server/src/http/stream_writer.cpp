@@ -64,6 +64,10 @@ asio::awaitable<bool> writeStreamedReply(beast::tcp_stream& stream, Reply& reply
   head.keep_alive(keepAlive && chunked);
   if (chunked) head.chunked(true);
 
+  // Small pieces must not wait for the client's acknowledgement of the previous one.
+  boost::system::error_code ignored;
+  stream.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+
   auto channel = std::make_shared<PieceChannel>(co_await asio::this_coro::executor, kChannelCapacity);
   asio::post(workers, [channel, producer = std::move(reply.stream)] { produce(channel, producer); });
 
