@@ -103,6 +103,30 @@ TEST_F(TaskTest, VideoTaskRunsToCompletionAndItsFileIsStored) {
   EXPECT_EQ(created.at("input_reference").as_string(), "https://cdn.example/first.png");
 }
 
+TEST_F(TaskTest, ReferencePicturesReachTheProviderAsPictures) {
+  ApiClient user = userWithKey("reference@example.com");
+  const std::string project = projectOf(user, "漫剧");
+  // A 1x1 PNG uploaded as an asset of the project.
+  const std::string png =
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+  const auto uploaded = user.post("/assets", {{"projectId", project},
+                                              {"kind", "image"},
+                                              {"name", "参考"},
+                                              {"dataUrl", "data:image/png;base64," + png}});
+  ASSERT_EQ(uploaded.status / 100, 2) << uploaded.body;
+  const std::string stored(uploaded.json().at("url").as_string());
+
+  const auto started = user.post(
+      "/ai/image", {{"prompt", "参考生成"},
+                    {"ratio", "1:1"},
+                    {"referenceUrls", {stored, "https://cdn.example/a.png", "/media/../tovani.db", "/assets/x"}}});
+  const auto task = finished(user, std::string(started.json().at("id").as_string()));
+  ASSERT_EQ(task.at("status").as_string(), "completed") << boost::json::serialize(task);
+  const auto sent = provider().requests().back().at("body").as_object();
+  EXPECT_EQ(sent.at("image"),
+            (boost::json::array{"data:image/png;base64," + png, "https://cdn.example/a.png"}));
+}
+
 TEST_F(TaskTest, FailedProviderJobFailsTheTaskWithItsMessage) {
   ApiClient user = userWithKey("videofail@example.com");
   provider().control("fail", {{"rules", {{{"path", "/v1/images"}, {"status", 400}, {"message", "内容不合规"}}}}});
