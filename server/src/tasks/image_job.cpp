@@ -1,16 +1,11 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <optional>
 
 #include "ai/media_size.h"
-#include "assets/media_folder.h"
-#include "http/mime.h"
-#include "media/media_name.h"
 #include "tasks/job_steps.h"
 #include "tasks/media_keeping.h"
+#include "tasks/provider_reference.h"
 #include "util/api_error.h"
 #include "util/text.h"
 
@@ -29,32 +24,6 @@ std::string decodeBase64(std::string_view text) {
   }
   bytes.resize(length);
   return bytes;
-}
-
-std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
-  std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  encoded.pop_back();  // the terminating NUL
-  return "data:" + std::string(mediaType) + ";base64," + encoded;
-}
-
-// A reference picture as the provider can take it: its own address when it is
-// on the web, the picture itself when it is a file of this service (which the
-// provider cannot reach). Nothing for anything else.
-std::optional<std::string> providerReference(const AppContext& context, std::string_view url) {
-  if (startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "data:image/")) {
-    return std::string(url);
-  }
-  if (!startsWith(url, "/media/")) return std::nullopt;
-  const auto name = mediaFileName(url);
-  if (!name) return std::nullopt;
-  const std::string mediaType = mediaTypeFor(*name);
-  if (!startsWith(mediaType, "image/")) return std::nullopt;
-  std::ifstream file(MediaFolder(context.options.dataDir).fileFor(*name), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return dataUrl(mediaType, bytes);
 }
 
 json::array providerReferences(const JobState& job) {

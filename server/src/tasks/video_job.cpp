@@ -4,6 +4,7 @@
 #include "ai/media_size.h"
 #include "tasks/job_steps.h"
 #include "tasks/media_keeping.h"
+#include "tasks/provider_reference.h"
 #include "util/api_error.h"
 #include "util/text.h"
 
@@ -38,9 +39,8 @@ json::object videoRequest(const JobState& job, const std::string& model) {
       {"size", videoSizeForRatio(optionText(job.options, "ratio"))},
   };
   if (const auto motion = optionText(job.options, "cameraMotion"); !motion.empty()) body["camera_motion"] = motion;
-  const auto reference = optionText(job.options, "referenceUrl");
-  if (startsWith(reference, "https://") || startsWith(reference, "http://") || startsWith(reference, "data:image/")) {
-    body["input_reference"] = reference;
+  if (const auto reference = providerReference(job.context, optionText(job.options, "referenceUrl"))) {
+    body["input_reference"] = *reference;
   }
   return body;
 }
