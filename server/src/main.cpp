@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <sodium.h>
 
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include "assets/media_folder.h"
 #include "http/server.h"
 #include "media/media_files.h"
+#include "provider/key_sealer.h"
+#include "tasks/generation_job.h"
+#include "tasks/task_runner.h"
 #include "storage/sqlite/sqlite_storage.h"
 
 namespace {
@@ -34,13 +38,19 @@ int main(int argc, char** argv) {
   ServerOptions options = parsed.options;
   try {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
     std::filesystem::create_directories(options.dataDir);
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
 
     SqliteStorage storage((std::filesystem::path(options.dataDir) / "tovani.db").string());
     LoginThrottle loginThrottle;
-    AppContext context{options, storage.store(), loginThrottle};
+    const KeySealer keySealer = KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key");
+    TaskRunner taskRunner(3);
+    AppContext context{options, storage.store(), loginThrottle, keySealer, taskRunner};
+    taskRunner.setWork([&context](const std::string& taskId) { runGenerationTask(context, taskId); });
+    // Tasks the last run left unfinished go on where they stopped.
+    for (const auto& task : context.store.tasks.listUnfinishedTasks()) taskRunner.submit(task.id);
     Router api;
     addApiRoutes(api, context);
 
@@ -57,6 +67,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "tovani-server listening on http://" << options.host << ":" << server.port() << std::endl;
     server.run(2);
+    taskRunner.stop();
     std::cout << "tovani-server stopped" << std::endl;
     return 0;
   } catch (const std::exception& error) {

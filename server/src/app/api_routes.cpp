@@ -1,11 +1,15 @@
 #include "app/api_routes.h"
 
+#include "ai/text_routes.h"
 #include "assets/asset_routes.h"
 #include "auth/auth_routes.h"
 #include "canvas/canvas_routes.h"
 #include "chapters/chapter_routes.h"
 #include "projects/project_routes.h"
+#include "provider/provider_routes.h"
+#include "tasks/task_routes.h"
 #include "versions/version_routes.h"
+#include "writer/writer_routes.h"
 #include "writing/writing_routes.h"
 
 namespace tovani {
@@ -21,6 +25,10 @@ void addApiRoutes(Router& router, AppContext& context) {
   addWritingRoutes(router, context);
   addVersionRoutes(router, context);
   addAssetRoutes(router, context);
+  addProviderRoutes(router, context);
+  addTextRoutes(router, context);
+  addTaskRoutes(router, context);
+  addWriterRoutes(router, context);
 }
 
 }  // namespace tovani

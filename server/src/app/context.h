@@ -2,6 +2,8 @@
 
 #include "app/options.h"
 #include "auth/login_throttle.h"
+#include "provider/key_sealer.h"
+#include "tasks/task_runner.h"
 #include "storage/store.h"
 
 namespace tovani {
@@ -11,6 +13,8 @@ struct AppContext {
   const ServerOptions& options;
   Store store;
   LoginThrottle& loginThrottle;
+  const KeySealer& keySealer;
+  TaskRunner& tasks;
 };
 
 }  // namespace tovani

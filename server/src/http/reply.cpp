@@ -24,4 +24,14 @@ Reply Reply::bytes(std::string body, std::string contentType, int status) {
   return reply;
 }
 
+Reply Reply::streamed(std::string contentType, StreamProducer producer) {
+  Reply reply;
+  reply.stream = std::move(producer);
+  reply.header("Content-Type", std::move(contentType));
+  // Proxies in front of the service must pass each piece on at once.
+  reply.header("Cache-Control", "no-cache");
+  reply.header("X-Accel-Buffering", "no");
+  return reply;
+}
+
 }  // namespace tovani

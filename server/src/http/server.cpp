@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "http/stream_writer.h"
 #include "http/url.h"
 #include "util/api_error.h"
 #include "util/text.h"
@@ -204,6 +205,10 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
           workers_, [this, &request]() -> asio::awaitable<Reply> { co_return dispatch(request); },
           asio::use_awaitable);
       cors_.decorate(reply, origin);
+    }
+    if (reply.stream && request.method != "HEAD") {
+      if (!co_await writeStreamedReply(stream, reply, keepAlive, version, workers_)) break;
+      continue;
     }
     if (!co_await writeReply(stream, reply, request.method == "HEAD", keepAlive, version) || !keepAlive) break;
   }

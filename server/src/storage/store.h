@@ -8,6 +8,8 @@
 #include "storage/project_store.h"
 #include "storage/version_store.h"
 #include "storage/writing_store.h"
+#include "storage/provider_store.h"
+#include "storage/task_store.h"
 
 namespace tovani {
 
@@ -24,6 +26,8 @@ struct Store {
   VersionStore& versions;
   AssetStore& assets;
   ArchiveStore& archives;
+  ProviderStore& providers;
+  TaskStore& tasks;
 };
 
 }  // namespace tovani

@@ -88,6 +88,37 @@ const char* const kMigrations[] = {
       );
       CREATE INDEX assets_by_project ON assets(project_id, created_at);
     )sql",
+    R"sql(
+      CREATE TABLE provider_settings (
+        user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+        chat_model TEXT NOT NULL,
+        image_model TEXT NOT NULL,
+        video_model TEXT NOT NULL,
+        chat_models TEXT NOT NULL,
+        image_models TEXT NOT NULL,
+        video_models TEXT NOT NULL,
+        sealed_api_key BLOB,
+        updated_at TEXT NOT NULL
+      );
+      CREATE TABLE generation_tasks (
+        id TEXT PRIMARY KEY,
+        owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        project_id TEXT NOT NULL,
+        kind TEXT NOT NULL,
+        model TEXT NOT NULL,
+        prompt TEXT NOT NULL,
+        request TEXT NOT NULL,
+        status TEXT NOT NULL,
+        progress INTEGER NOT NULL DEFAULT 0,
+        result TEXT NOT NULL,
+        error TEXT NOT NULL,
+        provider_task_id TEXT NOT NULL,
+        created_at TEXT NOT NULL,
+        updated_at TEXT NOT NULL
+      );
+      CREATE INDEX generation_tasks_by_owner ON generation_tasks(owner_id, created_at);
+      CREATE INDEX generation_tasks_by_status ON generation_tasks(status);
+    )sql",
 };
 
 }  // namespace

@@ -9,6 +9,8 @@ SqliteStorage::SqliteStorage(const std::string& databasePath) : pool_(databasePa
   sqlite::migrate(*connection);
 }
 
-Store SqliteStorage::store() { return Store{accounts_, projects_, canvases_, chapters_, writing_, versions_, assets_, archives_}; }
+Store SqliteStorage::store() {
+  return Store{accounts_, projects_, canvases_, chapters_, writing_, versions_, assets_, archives_, providers_, tasks_};
+}
 
 }  // namespace tovani

@@ -6,6 +6,8 @@
 #include "storage/sqlite/sqlite_account_store.h"
 #include "storage/sqlite/sqlite_content_stores.h"
 #include "storage/sqlite/sqlite_project_store.h"
+#include "storage/sqlite/sqlite_provider_store.h"
+#include "storage/sqlite/sqlite_task_store.h"
 #include "storage/store.h"
 
 namespace tovani {
@@ -26,6 +28,8 @@ class SqliteStorage {
   SqliteVersionStore versions_{pool_};
   SqliteAssetStore assets_{pool_};
   SqliteArchiveStore archives_{pool_};
+  SqliteProviderStore providers_{pool_};
+  SqliteTaskStore tasks_{pool_};
 };
 
 }  // namespace tovani

@@ -1,0 +1,95 @@
+#include <sodium.h>
+
+#include <algorithm>
+
+#include "ai/media_size.h"
+#include "tasks/job_steps.h"
+#include "tasks/media_keeping.h"
+#include "tasks/provider_reference.h"
+#include "util/api_error.h"
+#include "util/text.h"
+
+namespace tovani {
+
+namespace json = boost::json;
+
+namespace {
+
+std::string decodeBase64(std::string_view text) {
+  std::string bytes(text.size() * 3 / 4 + 3, '\0');
+  std::size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
+                        " \r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    throw ProviderError("图片接口返回的图片数据无法解码", false);
+  }
+  bytes.resize(length);
+  return bytes;
+}
+
+json::array providerReferences(const JobState& job) {
+  json::array references;
+  if (const auto* urls = job.options.if_contains("referenceUrls"); urls && urls->is_array()) {
+    for (const auto& url : urls->get_array()) {
+      if (!url.is_string()) continue;
+      if (auto reference = providerReference(job.context, url.get_string())) references.emplace_back(*reference);
+    }
+  }
+  return references;
+}
+
+json::object imageRequest(const JobState& job, const std::string& model) {
+  json::object body{
+      {"model", model},
+      {"prompt", job.task.prompt},
+      {"n", std::clamp<std::int64_t>(optionInteger(job.options, "count", 1), 1, 4)},
+      {"size", imageSizeForRatio(optionText(job.options, "ratio"))},
+      {"response_format", "b64_json"},
+  };
+  for (const char* key : {"quality", "style"}) {
+    if (const auto value = optionText(job.options, key); !value.empty()) body[key] = value;
+  }
+  if (auto references = providerReferences(job); !references.empty()) {
+    body["image"] = std::move(references);
+  }
+  return body;
+}
+
+}  // namespace
+
+void runImageJob(JobState& job) {
+  job.task.progress = 10;
+  if (!job.save()) return;
+  const auto models = modelsToTry(job.access.models, ModelKind::Image, job.task.model);
+  const json::value answer = withFallback(models, [&](const std::string& model) {
+    return job.access.client.postJson("/images/generations", imageRequest(job, model), 600);
+  });
+
+  json::array kept;
+  const auto* items = answer.is_object() ? answer.get_object().if_contains("data") : nullptr;
+  if (items && items->is_array()) {
+    for (const auto& item : items->get_array()) {
+      if (!item.is_object()) continue;
+      const auto& fields = item.get_object();
+      std::string bytes;
+      std::string mediaType = "image/png";
+      if (const auto* data = fields.if_contains("b64_json"); data && data->is_string()) {
+        bytes = decodeBase64(data->get_string());
+      } else if (const auto* url = fields.if_contains("url"); url && url->is_string()) {
+        auto file = job.access.client.download(url->get_string());
+        bytes = std::move(file.body);
+        if (startsWith(file.contentType, "image/")) mediaType = file.contentType.substr(0, file.contentType.find(';'));
+      } else {
+        continue;
+      }
+      const KeptMedia media = keepGeneratedMedia(job.context, job.task, "image", mediaType, bytes);
+      kept.push_back(json::object{{"url", media.url}, {"asset_id", media.assetId}});
+    }
+  }
+  if (kept.empty()) throw ProviderError("图片接口未返回可用图片", false);
+  job.task.status = "completed";
+  job.task.progress = 100;
+  job.task.result = json::serialize(json::object{{"data", std::move(kept)}});
+  job.save();
+}
+
+}  // namespace tovani

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <string>
+
+#include "ai/provider_access.h"
+#include "app/context.h"
+#include "storage/task_store.h"
+
+namespace tovani {
+
+// What the image and video jobs share: the task being worked, its options,
+// and the user's provider.
+struct JobState {
+  AppContext& context;
+  GenerationTask task;
+  boost::json::object options;
+  ProviderAccess access;
+
+  // Saves the task's state; false when it was ended meanwhile (cancelled).
+  bool save() { return context.store.tasks.updateUnfinishedTask(task); }
+};
+
+void runImageJob(JobState& job);
+void runVideoJob(JobState& job);
+
+// Reading the stored options.
+std::string optionText(const boost::json::object& options, std::string_view key);
+std::int64_t optionInteger(const boost::json::object& options, std::string_view key, std::int64_t fallback);
+
+}  // namespace tovani

@@ -1,0 +1,52 @@
+#include "tasks/media_keeping.h"
+
+#include <fstream>
+
+#include "assets/media_folder.h"
+#include "assets/media_kind.h"
+#include "util/clock.h"
+#include "util/random.h"
+
+namespace tovani {
+
+namespace {
+
+std::string displayName(const GenerationTask& task, std::string_view kind) {
+  const std::string prefix = kind == "video" ? "AI 视频 · " : "AI 图片 · ";
+  // A name of reasonable length, cut at a character boundary.
+  std::string prompt = task.prompt.substr(0, 60);
+  while (!prompt.empty() && (static_cast<unsigned char>(prompt.back()) & 0xC0) == 0x80) prompt.pop_back();
+  if (!prompt.empty() && (static_cast<unsigned char>(prompt.back()) & 0xC0) == 0xC0) prompt.pop_back();
+  return prefix + prompt;
+}
+
+}  // namespace
+
+KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, std::string_view kind,
+                             std::string_view mediaType, const std::string& bytes) {
+  const MediaFolder folder(context.options.dataDir);
+  const std::string fileName = MediaFolder::newFileName(extensionFor(mediaType));
+  const auto path = folder.fileFor(fileName);
+  {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+  }
+  KeptMedia kept{"", MediaFolder::urlFor(fileName)};
+  // Assets belong to projects; media of a generation without one stay files
+  // of the user's task, reachable through its result.
+  if (task.projectId.empty()) return kept;
+  Asset asset{randomUuid(), task.projectId, std::string(kind), displayName(task, kind), std::string(mediaType),
+              fileName, static_cast<std::int64_t>(bytes.size()), std::nullopt, nowIso8601()};
+  try {
+    context.store.assets.addAsset(asset);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    throw;
+  }
+  kept.assetId = asset.id;
+  return kept;
+}
+
+}  // namespace tovani

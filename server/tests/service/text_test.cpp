@@ -1,0 +1,180 @@
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "support/ai_fixture.h"
+
+namespace tovani::testing {
+namespace {
+
+using TextTest = AiServiceTest;
+
+boost::json::object chatWithBackup() {
+  auto models = defaultModels();
+  models["chatModel"] = "main-model";
+  models["chatModels"] = {"main-model", "gpt-4o-mini"};
+  return models;
+}
+
+TEST_F(TextTest, AnswersInTheOpenAiShapeWithTheUsersModel) {
+  ApiClient user = userWithKey("text@example.com");
+  provider().control("chat", {{"replies", {"第一句回答"}}});
+  const auto answer = user.post("/ai/text", {{"prompt", "写一句开场白"}, {"system", "你是编剧"}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(answer.json().at("choices").at(0).at("message").at("content").as_string(), "第一句回答");
+
+  const auto sent = provider().requests().back().at("body").as_object();
+  EXPECT_EQ(sent.at("model").as_string(), "gpt-4o-mini");
+  EXPECT_EQ(sent.at("messages"),
+            (boost::json::array{{{"role", "system"}, {"content", "你是编剧"}}, {{"role", "user"}, {"content", "写一句开场白"}}}));
+
+  const auto conversation =
+      user.post("/ai/text", {{"messages", {{{"role", "user"}, {"content", "问"}}, {{"role", "assistant"}, {"content", "答"}}}},
+                             {"temperature", 0.3},
+                             {"maxTokens", 0}});
+  ASSERT_EQ(conversation.status, 200) << conversation.body;
+  const auto conversationSent = provider().requests().back().at("body").as_object();
+  EXPECT_EQ(conversationSent.at("temperature").as_double(), 0.3);
+  EXPECT_FALSE(conversationSent.contains("max_tokens"));
+}
+
+TEST_F(TextTest, BackupModelAnswersWhenTheMainOneFails) {
+  struct Failure {
+    const char* name;
+    boost::json::object rule;
+  };
+  const std::vector<Failure> failures = {
+      {"server error", {{"model", "main-model"}, {"status", 500}}},
+      {"rate limit", {{"model", "main-model"}, {"status", 429}}},
+      {"connection dropped", {{"model", "main-model"}, {"drop", true}}},
+      {"unknown model", {}},  // the fake provider does not know "main-model" at all
+  };
+  ApiClient user = userWithKey("backup@example.com", chatWithBackup());
+  for (const auto& failure : failures) {
+    provider().control("reset");
+    if (!failure.rule.empty()) provider().control("fail", {{"rules", {failure.rule}}});
+    const auto answer = user.post("/ai/text", {{"prompt", "你好"}});
+    ASSERT_EQ(answer.status, 200) << failure.name << ": " << answer.body;
+    EXPECT_EQ(answer.json().at("choices").at(0).at("message").at("content").as_string(), "模拟回答：你好");
+    EXPECT_EQ(modelsAsked("/v1/chat/completions"), (std::vector<std::string>{"main-model", "gpt-4o-mini"}))
+        << failure.name;
+  }
+}
+
+TEST_F(TextTest, LastFailureIsReportedWhenEveryModelFails) {
+  ApiClient user = userWithKey("allfail@example.com", chatWithBackup());
+  provider().control("fail", {{"rules", {{{"model", "gpt-4o-mini"}, {"status", 503}, {"message", "上游繁忙"}}}}});
+  const auto answer = user.post("/ai/text", {{"prompt", "你好"}});
+  EXPECT_EQ(answer.status, 502);
+  EXPECT_EQ(answer.errorMessage(), "模型服务返回错误（503）：上游繁忙");
+
+  // A rejected key is not a model problem: no backup is tried.
+  provider().control("reset");
+  provider().control("fail", {{"rules", {{{"status", 401}, {"message", "invalid key"}}}}});
+  EXPECT_EQ(user.post("/ai/text", {{"prompt", "你好"}}).status, 502);
+  EXPECT_EQ(modelsAsked("/v1/chat/completions"), std::vector<std::string>{"main-model"});
+}
+
+TEST_F(TextTest, ClearMessagesWithoutKeyOrModel) {
+  ApiClient noKey = signedIn("nokey@example.com");
+  const auto missingKey = noKey.post("/ai/text", {{"prompt", "你好"}});
+  EXPECT_EQ(missingKey.status, 400);
+  EXPECT_EQ(missingKey.errorMessage(), "请先在模型设置中保存 API Key");
+
+  auto noChat = defaultModels();
+  noChat["chatModel"] = "";
+  noChat["chatModels"] = boost::json::array{};
+  ApiClient noModel = userWithKey("nomodel@example.com", noChat);
+  const auto missingModel = noModel.post("/ai/text/stream", {{"messages", {{{"role", "user"}, {"content", "你好"}}}}});
+  EXPECT_EQ(missingModel.status, 400);
+  EXPECT_EQ(missingModel.errorMessage(), "请先在模型设置中选择对话模型");
+  EXPECT_TRUE(provider().requests().empty());
+}
+
+// Reads a streamed answer on its own thread, so the test can look at what has
+// arrived while the stream is still open.
+class StreamReader {
+ public:
+  StreamReader(const std::string& url, const std::string& token, const std::string& body)
+      : thread_([this, url, token, body] { run(url, token, body); }) {}
+  ~StreamReader() { join(); }
+
+  std::string received() {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  long status() const { return status_; }
+
+ private:
+  static std::size_t collect(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* reader = static_cast<StreamReader*>(self);
+    std::lock_guard lock(reader->mutex_);
+    reader->received_.append(data, size * count);
+    return size * count;
+  }
+
+  void run(const std::string& url, const std::string& token, const std::string& body) {
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+  }
+
+  std::mutex mutex_;
+  std::string received_;
+  std::atomic<long> status_{0};
+  std::thread thread_;
+};
+
+TEST_F(TextTest, StreamArrivesPieceByPieceBeforeTheAnswerIsComplete) {
+  ApiClient user = userWithKey("stream@example.com");
+  provider().control("chat", {{"replies", {"春眠不觉晓，处处闻啼鸟"}}});
+  // The provider holds back its last piece until told to go on.
+  provider().control("stream", {{"pieceChars", 3}, {"pieceDelayMs", 1}, {"holdBeforeLast", true}});
+  const std::string body = R"({"messages":[{"role":"user","content":"背一首诗"}]})";
+  StreamReader reader(user.origin() + "/api/ai/text/stream", user.token(), body);
+
+  ASSERT_TRUE(waitUntil([&] { return reader.received().find("处处闻") != std::string::npos; }))
+      << "received so far: " << reader.received();
+  EXPECT_EQ(reader.received().find("啼鸟"), std::string::npos);
+  EXPECT_EQ(reader.received().find("[DONE]"), std::string::npos);
+
+  provider().control("release");
+  reader.join();
+  EXPECT_EQ(reader.status(), 200);
+  EXPECT_EQ(reader.received(),
+            "data: {\"text\":\"春眠不\"}\n\ndata: {\"text\":\"觉晓，\"}\n\ndata: {\"text\":\"处处闻\"}\n\n"
+            "data: {\"text\":\"啼鸟\"}\n\ndata: [DONE]\n\n");
+}
+
+TEST_F(TextTest, StreamFailingBeforeItsFirstPieceAnswersWithAnErrorStatus) {
+  ApiClient user = userWithKey("streamfail@example.com", chatWithBackup());
+  provider().control("fail", {{"rules", {{{"model", "gpt-4o-mini"}, {"status", 500}, {"message", "boom"}}}}});
+  const auto failed = user.post("/ai/text/stream", {{"messages", {{{"role", "user"}, {"content", "你好"}}}}});
+  EXPECT_EQ(failed.status, 502);
+  EXPECT_EQ(failed.errorMessage(), "模型服务返回错误（500）：boom");
+  EXPECT_EQ(modelsAsked("/v1/chat/completions"), (std::vector<std::string>{"main-model", "gpt-4o-mini"}));
+
+  // The backup streams when the main model is unknown.
+  provider().control("reset");
+  const auto streamed = user.post("/ai/text/stream", {{"messages", {{{"role", "user"}, {"content", "你好"}}}}});
+  EXPECT_EQ(streamed.status, 200);
+  EXPECT_NE(streamed.body.find("data: [DONE]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovani::testing
