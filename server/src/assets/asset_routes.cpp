@@ -45,7 +45,7 @@ Reply uploadAsset(AppContext& context, Request& request) {
   const MediaFolder folder(context.options.dataDir);
   auto file = writeMediaFile(folder, dataUrl.base64, extensionFor(dataUrl.mediaType), kUndecodable);
   Asset asset{randomUuid(), project.id, std::string(*kind), name, dataUrl.mediaType, file->fileName(),
-              static_cast<std::int64_t>(file->size()), std::nullopt, nowIso8601()};
+              static_cast<std::int64_t>(file->size()), std::nullopt, nowIso8601(), caller.user.id};
   context.store.assets.addAsset(asset);
   file->keep();
   return Reply::json(assetJson(asset), 201);

@@ -8,10 +8,10 @@
 
 namespace tovani {
 
-// A stored media file of a project; the bytes live in the media folder under fileName.
+// A stored media file; the bytes live in the media folder under fileName.
 struct Asset {
   std::string id;
-  std::string projectId;
+  std::string projectId;  // empty for media generated outside any project
   std::string kind;  // "image", "video" or "audio"
   std::string name;
   std::string mediaType;
@@ -19,13 +19,14 @@ struct Asset {
   std::int64_t byteSize = 0;
   std::optional<std::string> thumbnailFile;
   std::string createdAt;
+  std::string ownerId;  // the user the asset belongs to, with or without a project
 };
 
 class AssetStore {
  public:
   virtual ~AssetStore() = default;
 
-  // Records the asset as given and marks its project as just worked on.
+  // Records the asset as given and marks its project, if any, as just worked on.
   virtual void addAsset(const Asset& asset) = 0;
   virtual std::vector<Asset> listAssets(std::string_view projectId) = 0;
   // Another user's asset behaves like an unknown one.

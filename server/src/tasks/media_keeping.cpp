@@ -33,11 +33,9 @@ KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, st
     if (!file) throw std::runtime_error("cannot write " + path.string());
   }
   KeptMedia kept{"", MediaFolder::urlFor(fileName)};
-  // Assets belong to projects; media of a generation without one stay files
-  // of the user's task, reachable through its result.
-  if (task.projectId.empty()) return kept;
+  // Without a project the asset is the user's own.
   Asset asset{randomUuid(), task.projectId, std::string(kind), displayName(task, kind), std::string(mediaType),
-              fileName, static_cast<std::int64_t>(bytes.size()), std::nullopt, nowIso8601()};
+              fileName, static_cast<std::int64_t>(bytes.size()), std::nullopt, nowIso8601(), task.ownerId};
   try {
     context.store.assets.addAsset(asset);
   } catch (...) {

@@ -74,6 +74,23 @@ TEST_F(TaskTest, ImageTaskRunsToCompletionAndItsPicturesAreStored) {
   EXPECT_EQ(assets.json().at("data").as_array().size(), 2u);
 }
 
+TEST_F(TaskTest, PicturesGeneratedOutsideAProjectAreTheUsersOwnAssets) {
+  ApiClient user = userWithKey("loose@example.com");
+  const auto started = user.post("/ai/image", {{"prompt", "无项目的草图"}, {"ratio", "1:1"}});
+  ASSERT_EQ(started.status / 100, 2) << started.body;
+  const auto task = finished(user, std::string(started.json().at("id").as_string()));
+  ASSERT_EQ(task.at("status").as_string(), "completed") << boost::json::serialize(task);
+  const std::string assetId(task.at("result").at("data").at(0).at("asset_id").as_string());
+  ASSERT_FALSE(assetId.empty());
+
+  // The owner can give it a thumbnail; to anyone else it does not exist.
+  const boost::json::object thumbnail{{"thumbnailDataUrl", "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ=="}};
+  EXPECT_EQ(user.put("/assets/" + assetId + "/thumbnail", thumbnail).status / 100, 2);
+  ApiClient stranger = anonymous();
+  stranger.registerUser("stranger@example.com");
+  EXPECT_EQ(stranger.put("/assets/" + assetId + "/thumbnail", thumbnail).status, 404);
+}
+
 TEST_F(TaskTest, VideoTaskRunsToCompletionAndItsFileIsStored) {
   ApiClient user = userWithKey("video@example.com");
   provider().control("video", {{"pollsPerStage", 1}});

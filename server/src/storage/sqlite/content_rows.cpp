@@ -128,11 +128,11 @@ void insertVersion(Connection& db, const Version& version) {
 namespace {
 
 constexpr const char* kAssetColumns =
-    "id, project_id, kind, name, media_type, file_name, byte_size, thumbnail_file, created_at";
+    "id, project_id, kind, name, media_type, file_name, byte_size, thumbnail_file, created_at, owner_id";
 
 Asset readAsset(const Statement& row) {
   return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5), row.integer(6),
-          row.isNull(7) ? std::nullopt : std::optional(row.text(7)), row.text(8)};
+          row.isNull(7) ? std::nullopt : std::optional(row.text(7)), row.text(8), row.text(9)};
 }
 
 }  // namespace
@@ -148,16 +148,20 @@ std::vector<Asset> selectAssets(Connection& db, std::string_view projectId) {
 
 std::optional<Asset> selectOwnedAsset(Connection& db, std::string_view ownerId, std::string_view assetId) {
   auto row = db.prepare(std::string("SELECT ") + kAssetColumns +
-                        " FROM assets WHERE id = ? AND project_id IN (SELECT id FROM projects WHERE owner_id = ?)");
+                        " FROM assets WHERE id = ? AND owner_id = ?");
   if (!row.bind(1, assetId).bind(2, ownerId).step()) return std::nullopt;
   return readAsset(row);
 }
 
 void insertAsset(Connection& db, const Asset& asset) {
-  auto insert = db.prepare(std::string("INSERT INTO assets (") + kAssetColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  insert.bind(1, asset.id)
-      .bind(2, asset.projectId)
-      .bind(3, asset.kind)
+  auto insert = db.prepare(std::string("INSERT INTO assets (") + kAssetColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.bind(1, asset.id);
+  if (asset.projectId.empty()) {
+    insert.bindNull(2);
+  } else {
+    insert.bind(2, asset.projectId);
+  }
+  insert.bind(3, asset.kind)
       .bind(4, asset.name)
       .bind(5, asset.mediaType)
       .bind(6, asset.fileName)
@@ -167,7 +171,7 @@ void insertAsset(Connection& db, const Asset& asset) {
   } else {
     insert.bindNull(8);
   }
-  insert.bind(9, asset.createdAt).run();
+  insert.bind(9, asset.createdAt).bind(10, asset.ownerId).run();
 }
 
 }  // namespace tovani::sqlite

@@ -119,14 +119,42 @@ const char* const kMigrations[] = {
       CREATE INDEX generation_tasks_by_owner ON generation_tasks(owner_id, created_at);
       CREATE INDEX generation_tasks_by_status ON generation_tasks(status);
     )sql",
+    // Assets belong to a user; the project is optional (media generated
+    // outside any project).
+    R"sql(
+      CREATE TABLE assets_by_owner (
+        id TEXT PRIMARY KEY,
+        project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        name TEXT NOT NULL,
+        media_type TEXT NOT NULL,
+        file_name TEXT NOT NULL UNIQUE,
+        byte_size INTEGER NOT NULL,
+        thumbnail_file TEXT,
+        created_at TEXT NOT NULL,
+        owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE
+      );
+      INSERT INTO assets_by_owner
+        SELECT a.id, a.project_id, a.kind, a.name, a.media_type, a.file_name, a.byte_size, a.thumbnail_file,
+               a.created_at, p.owner_id
+        FROM assets a JOIN projects p ON p.id = a.project_id;
+      DROP TABLE assets;
+      ALTER TABLE assets_by_owner RENAME TO assets;
+      CREATE INDEX assets_by_project ON assets(project_id, created_at);
+      CREATE INDEX assets_by_owner_id ON assets(owner_id, created_at);
+    )sql",
 };
 
 }  // namespace
 
 void migrate(Connection& connection) {
-  auto version = connection.prepare("PRAGMA user_version");
-  version.step();
-  const auto current = version.integer(0);
+  std::int64_t current = 0;
+  {
+    // Finished before any step runs: an open statement would lock the tables.
+    auto version = connection.prepare("PRAGMA user_version");
+    version.step();
+    current = version.integer(0);
+  }
   const auto target = static_cast<std::int64_t>(std::size(kMigrations));
   for (auto step = current; step < target; ++step) {
     Transaction transaction(connection);

@@ -39,7 +39,10 @@ Project SqliteArchiveStore::importArchive(std::string_view ownerId, std::string_
   if (archive.writing.structure) sqlite::upsertStructure(*db, projectId, *archive.writing.structure, now);
   if (archive.canvas) sqlite::upsertCanvas(*db, projectId, *archive.canvas, now);
   for (const auto& version : archive.versions) sqlite::insertVersion(*db, version);
-  for (const auto& asset : archive.assets) sqlite::insertAsset(*db, asset);
+  for (auto asset : archive.assets) {
+    asset.ownerId = std::string(ownerId);
+    sqlite::insertAsset(*db, asset);
+  }
   transaction.commit();
   return project;
 }

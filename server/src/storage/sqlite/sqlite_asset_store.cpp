@@ -7,7 +7,7 @@ void SqliteAssetStore::addAsset(const Asset& asset) {
   auto db = pool_.acquire();
   sqlite::Transaction transaction(*db);
   sqlite::insertAsset(*db, asset);
-  sqlite::touchProject(*db, asset.projectId, asset.createdAt);
+  if (!asset.projectId.empty()) sqlite::touchProject(*db, asset.projectId, asset.createdAt);
   transaction.commit();
 }
 
