@@ -19,7 +19,4 @@ namespace tovani {
 std::optional<std::string> lookupSitePath(std::string_view requestPath,
                                           const std::function<bool(const std::string&)>& exists);
 
-// Percent-decoding that keeps malformed escapes as written.
-std::string decodePercentLeniently(std::string_view text);
-
 }  // namespace tovani

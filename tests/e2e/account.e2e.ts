@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { expect, test } from 'vitest';
+import { useServiceAndBrowser } from './support/environment';
 import {
   expectSignInPage,
   expectSignedIn,
@@ -12,28 +11,17 @@ import {
   storedToken,
 } from './support/studio';
 
-let server: RunningServer;
-let browser: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useServiceAndBrowser();
 
 async function freshContext() {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   await serveUpdateManifest(context);
   return context;
 }
 
 test('register, sign out and sign in again; a wrong password shows the service message', async () => {
   const context = await freshContext();
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   const account = newAccount('lin 小雨');
 
   await register(page, account);
@@ -59,7 +47,7 @@ test('register, sign out and sign in again; a wrong password shows the service m
 
 test('a later account is a creator, with the name unchanged in the user centre', async () => {
   const context = await freshContext();
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   const account = newAccount('moon 作者');
   await register(page, account);
   await expect(page.locator('.profile').getByText('创作者', { exact: true }).isVisible()).resolves.toBe(true);
@@ -74,9 +62,9 @@ test('a password change keeps this session and ends the one on another device', 
   const first = await freshContext();
   const second = await freshContext();
   const account = newAccount('双端用户');
-  const here = await openStudio(first, server.origin);
+  const here = await openStudio(first, env.server.origin);
   await register(here, account);
-  const there = await openStudio(second, server.origin);
+  const there = await openStudio(second, env.server.origin);
   await signIn(there, account.email, account.password);
   await expectSignedIn(there, account);
 
@@ -109,7 +97,7 @@ test('without a token no request is made; a stored token that the service reject
   const context = await freshContext();
   const apiRequests: string[] = [];
   context.on('request', (request) => request.url().includes('/api/') && apiRequests.push(request.url()));
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   await expectSignInPage(page);
   await page.waitForLoadState('networkidle');
   expect(apiRequests).toEqual([]);
@@ -124,7 +112,7 @@ test('without a token no request is made; a stored token that the service reject
 
 test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the token kept', async () => {
   const context = await freshContext();
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   await expectSignInPage(page);
   await page.evaluate(() => window.localStorage.setItem('tovani-session', 'kept-for-later'));
   let checks = 0;

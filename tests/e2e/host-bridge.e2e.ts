@@ -1,23 +1,11 @@
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { expect, test } from 'vitest';
+import { useServiceAndBrowser } from './support/environment';
 import { expectSignInPage, expectSignedIn, newAccount, register, serveUpdateManifest, storedToken } from './support/studio';
 
 // Stands in for the desktop host: a command bridge whose relay and keyring
 // live in this test process, in front of the real service.
 
-let server: RunningServer;
-let browser: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useServiceAndBrowser();
 
 interface RelayRequest {
   method: string;
@@ -28,7 +16,7 @@ interface RelayRequest {
 
 /** A context whose pages carry a stand-in host bridge; the keyring may be missing. */
 async function hostContext(keyringWorks: boolean) {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   await serveUpdateManifest(context);
   const keyring = new Map<string, string>();
   const relayed: RelayRequest[] = [];
@@ -38,7 +26,7 @@ async function hostContext(keyringWorks: boolean) {
     const headers: Record<string, string> = {};
     if (request.body !== null) headers['Content-Type'] = 'application/json';
     if (request.authorization) headers.Authorization = request.authorization;
-    const answer = await fetch(`${server.origin}/api${request.path}`, { method: request.method, headers, body: request.body ?? undefined });
+    const answer = await fetch(`${env.server.origin}/api${request.path}`, { method: request.method, headers, body: request.body ?? undefined });
     return { status: answer.status, body: await answer.text() };
   });
   await context.exposeFunction('__testKeyring', (name: string, args: { key: string; value?: string }) => {
@@ -61,7 +49,7 @@ async function hostContext(keyringWorks: boolean) {
   const direct: string[] = [];
   context.on('request', (request) => request.url().includes('/api/') && direct.push(request.url()));
   const page = await context.newPage();
-  await page.goto(server.origin + '/');
+  await page.goto(env.server.origin + '/');
   return { context, page, keyring, relayed, direct };
 }
 

@@ -1,12 +1,13 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
+import { afterAll, describe, expect, test } from 'vitest';
+import { useServiceAndBrowser } from './support/environment';
 import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
-import { startServer, type RunningServer } from './support/server';
 
 let provider: FakeProvider;
-let server: RunningServer;
-let browser: RunningBrowser;
+const env = useServiceAndBrowser(async () => {
+  provider = await startFakeProvider();
+  return ['--provider-url', `${provider.origin}/v1`];
+});
 
 const PICKERS = {
   chat: '对话 / 文本模型列表',
@@ -14,20 +15,12 @@ const PICKERS = {
   video: '视频生成模型列表',
 } as const;
 
-beforeAll(async () => {
-  provider = await startFakeProvider();
-  server = await startServer(['--provider-url', `${provider.origin}/v1`]);
-  browser = await launchChromium();
-});
-
 afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
   await provider?.stop();
 });
 
 async function register(email: string): Promise<string> {
-  const response = await fetch(`${server.origin}/api/auth/register`, {
+  const response = await fetch(`${env.server.origin}/api/auth/register`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ name: '测试创作者', email, password: 'correct horse 42' }),
@@ -38,7 +31,7 @@ async function register(email: string): Promise<string> {
 
 async function signInAndOpenSettings(page: Page, email: string) {
   // The browser profile is shared by the tests: start signed out.
-  await page.goto(server.origin + '/');
+  await page.goto(env.server.origin + '/');
   await page.evaluate(() => localStorage.clear());
   await page.reload();
   await page.getByLabel('邮箱').fill(email);
@@ -74,7 +67,7 @@ describe('model settings against the service and the fake provider', () => {
     await provider.control('reset');
     const email = 'settings@example.com';
     await register(email);
-    const page = await browser.context.newPage();
+    const page = await env.browser.context.newPage();
     await signInAndOpenSettings(page, email);
 
     expect(await page.getByText('未连接').count()).toBe(1);
@@ -122,7 +115,7 @@ describe('model settings against the service and the fake provider', () => {
     const token = await register(email);
 
     // the message the service gives for this failure, asked for directly
-    const direct = await fetch(`${server.origin}/api/models/discover`, {
+    const direct = await fetch(`${env.server.origin}/api/models/discover`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
       body: JSON.stringify({ baseUrl: `${provider.origin}/v1`, apiKey: 'sk-wrong' }),
@@ -131,7 +124,7 @@ describe('model settings against the service and the fake provider', () => {
     const serviceMessage = ((await direct.json()) as { error: { message: string } }).error.message;
     expect(serviceMessage).not.toBe('');
 
-    const page = await browser.context.newPage();
+    const page = await env.browser.context.newPage();
     await signInAndOpenSettings(page, email);
     await page.getByLabel('API Key').fill('sk-wrong');
     await page.getByRole('button', { name: '获取模型' }).click();

@@ -4,26 +4,20 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { useServiceAndBrowser } from './support/environment';
 import { activePage, newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
 
-let server: RunningServer;
-let browser: RunningBrowser;
+const env = useServiceAndBrowser();
 let page: Page;
 const scratch = mkdtempSync(join(tmpdir(), 'tovani-projects-e2e-'));
 
 beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-  await serveUpdateManifest(browser.context);
-  page = await openStudio(browser.context, server.origin);
+  await serveUpdateManifest(env.browser.context);
+  page = await openStudio(env.browser.context, env.server.origin);
   await register(page, newAccount());
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
   rmSync(scratch, { recursive: true, force: true });
 });
 

@@ -1,26 +1,14 @@
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { expect, test } from 'vitest';
+import { useServiceAndBrowser } from './support/environment';
 
-let server: RunningServer;
-let browser: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useServiceAndBrowser();
 
 test('the main page loads from the service without console errors', async () => {
-  const page = await browser.context.newPage();
+  const page = await env.browser.context.newPage();
   const errors: string[] = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.origin + '/');
+  await page.goto(env.server.origin + '/');
   expect(await page.title()).toBe('Tovani AI 漫剧工坊');
   await page.waitForLoadState('networkidle');
   expect(errors).toEqual([]);

@@ -1,21 +1,9 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, type RunningBrowser } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { expect, test } from 'vitest';
+import { useServiceAndBrowser } from './support/environment';
 import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
 
-let server: RunningServer;
-let browser: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useServiceAndBrowser();
 
 const banner = (page: Page) => page.getByRole('status').filter({ hasText: '发现新版本' });
 
@@ -29,14 +17,14 @@ async function reloadThroughUpdateCheck(page: Page) {
 }
 
 test('a newer version shows the banner; "稍后提醒" keeps that version away, a later one comes back', async () => {
-  const context = browser.context;
+  const context = env.browser.context;
   let offered = '0.3.0';
   await serveUpdateManifest(context, () => ({
     version: offered,
     downloadUrl: `https://downloads.example.com/tovani-${offered}.dmg`,
     notes: ['画布性能提升', '新增导出格式'],
   }));
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   const account = newAccount();
   const check = page.waitForRequest((request) => request.url().startsWith(UPDATE_MANIFEST_URL));
   await register(page, account);
@@ -65,9 +53,9 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
 });
 
 test.each(['0.2.0', '0.1.9'])('a manifest offering %s shows no banner', async (version) => {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   await serveUpdateManifest(context, () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }));
-  const page = await openStudio(context, server.origin);
+  const page = await openStudio(context, env.server.origin);
   const checked = page.waitForResponse((response) => response.url().startsWith(UPDATE_MANIFEST_URL));
   await register(page, newAccount());
   await checked;

@@ -80,8 +80,8 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
 }
 
 const OptionSpec* findOption(std::string_view flag) {
-  for (const auto& spec : kOptions) {
-    if (flag == spec.flag) return &spec;
+  for (const auto& option : kOptions) {
+    if (flag == option.flag) return &option;
   }
   return nullptr;
 }
@@ -93,10 +93,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
   ServerOptions& options = parsed.options;
   if (std::filesystem::is_directory("dist")) options.webRoot = "dist";
 
-  for (const auto& spec : kOptions) {
-    if (auto value = env(spec.env); value && !value->empty()) {
-      if (auto error = apply(spec.flag, *value, options, true); !error.empty()) {
-        parsed.error = error + " (from " + spec.env + ")";
+  for (const auto& option : kOptions) {
+    if (auto value = env(option.env); value && !value->empty()) {
+      if (auto error = apply(option.flag, *value, options, true); !error.empty()) {
+        parsed.error = error + " (from " + option.env + ")";
         return parsed;
       }
     }
@@ -145,11 +145,11 @@ std::string helpText() {
   out << "Usage: tovani-server [options]\n\n"
          "The Tovani Studio service: accounts, projects, media and AI operations.\n\n"
          "Options (each also read from its environment variable):\n";
-  for (const auto& spec : kOptions) {
-    std::string left = std::string(spec.flag) + " " + spec.argument;
+  for (const auto& option : kOptions) {
+    std::string left = std::string(option.flag) + " " + option.argument;
     out << "  " << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ')
-        << spec.description << "\n"
-        << std::string(28, ' ') << "env " << spec.env << "\n";
+        << option.description << "\n"
+        << std::string(28, ' ') << "env " << option.env << "\n";
   }
   out << "  --help                    show this text\n";
   return out.str();

@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/percent_encoding.h"
+
 namespace tovani {
 
-// Percent-decoding that refuses malformed escapes instead of guessing.
-// With plusAsSpace, "+" decodes to " " (query strings only).
-std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace = false);
 
 struct Target {
   std::string path;  // still percent-encoded, as received

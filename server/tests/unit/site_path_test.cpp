@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/percent_encoding.h"
 #include "common/site_path.h"
 #include "common/utf8.h"
 
@@ -25,6 +26,14 @@ TEST(SitePathTest, LookupOrder) {
   };
   for (const auto& c : cases) EXPECT_EQ(lookupSitePath(c.path, exists), c.expected) << c.path;
   EXPECT_EQ(lookupSitePath("/x", [](const std::string&) { return false; }), std::nullopt);
+}
+
+TEST(PercentEncodingTest, StrictAndLenientDecoding) {
+  EXPECT_EQ(percentDecode("a%20b%2Fc"), "a b/c");
+  EXPECT_EQ(percentDecode("a+b", true), "a b");
+  EXPECT_EQ(percentDecode("a+b"), "a+b");
+  for (const char* bad : {"%", "%2", "%zz", "ok%g1"}) EXPECT_EQ(percentDecode(bad), std::nullopt) << bad;
+  EXPECT_EQ(decodePercentLeniently("100%25 of %zz and %4"), "100% of %zz and %4");
 }
 
 TEST(Utf8Test, RepairsInvalidSequences) {
