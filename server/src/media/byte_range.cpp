@@ -20,14 +20,14 @@ std::optional<std::uint64_t> number(std::string_view text) {
 RangeAnswer readRange(std::optional<std::string_view> header, std::uint64_t size) {
   constexpr RangeAnswer kWhole{};
   if (!header) return kWhole;
-  std::string_view spec = trim(*header);
-  if (asciiLower(spec.substr(0, 6)) != "bytes=") return kWhole;
-  spec = trim(spec.substr(6));
-  if (spec.find(',') != std::string_view::npos) return kWhole;
-  const auto dash = spec.find('-');
+  std::string_view rangeText = trim(*header);
+  if (asciiLower(rangeText.substr(0, 6)) != "bytes=") return kWhole;
+  rangeText = trim(rangeText.substr(6));
+  if (rangeText.find(',') != std::string_view::npos) return kWhole;
+  const auto dash = rangeText.find('-');
   if (dash == std::string_view::npos) return kWhole;
-  const auto firstText = trim(spec.substr(0, dash));
-  const auto lastText = trim(spec.substr(dash + 1));
+  const auto firstText = trim(rangeText.substr(0, dash));
+  const auto lastText = trim(rangeText.substr(dash + 1));
 
   if (firstText.empty()) {  // the last n bytes
     const auto suffix = number(lastText);

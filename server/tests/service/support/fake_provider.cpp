@@ -1,12 +1,13 @@
 #include "support/fake_provider.h"
 
-#include <poll.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <stdexcept>
+
+#include "support/listening_line.h"
 
 namespace tovani::testing {
 
@@ -23,18 +24,7 @@ FakeProvider::FakeProvider() {
   }
   close(pipeFds[1]);
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (origin_.empty() && std::chrono::steady_clock::now() < deadline) {
-    pollfd waiting{pipeFds[0], POLLIN, 0};
-    if (poll(&waiting, 1, 200) <= 0) continue;
-    char buffer[256];
-    const ssize_t count = read(pipeFds[0], buffer, sizeof buffer);
-    if (count <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(count));
-    const auto at = output.find("listening on ");
-    const auto end = output.find('\n', at);
-    if (at != std::string::npos && end != std::string::npos) origin_ = output.substr(at + 13, end - at - 13);
-  }
+  origin_ = readListeningOrigin(pipeFds[0], output);
   close(pipeFds[0]);
   if (origin_.empty()) {
     kill(pid_, SIGKILL);

@@ -1,16 +1,17 @@
 #include "support/server_process.h"
 
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/listening_line.h"
 
 namespace tovani::testing {
 
@@ -50,20 +51,7 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::str
 
   // The first line names the address; everything after it goes to the log too.
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (origin_.empty() && std::chrono::steady_clock::now() < deadline) {
-    pollfd waiting{pipeFds[0], POLLIN, 0};
-    if (poll(&waiting, 1, 200) <= 0) continue;
-    char buffer[512];
-    const ssize_t count = read(pipeFds[0], buffer, sizeof buffer);
-    if (count <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(count));
-    const auto at = output.find("listening on ");
-    const auto end = output.find('\n', at);
-    if (at != std::string::npos && end != std::string::npos) {
-      origin_ = output.substr(at + 13, end - at - 13);
-    }
-  }
+  origin_ = readListeningOrigin(pipeFds[0], output);
   if (origin_.empty()) {
     stop(SIGKILL);
     close(pipeFds[0]);
