@@ -1,5 +1,5 @@
-import { spawn, type ChildProcess } from 'node:child_process';
 import { join } from 'node:path';
+import { startListening } from './process';
 import { repoRoot } from './server';
 
 export interface FakeProvider {
@@ -12,20 +12,8 @@ export interface FakeProvider {
 
 // Starts the scripted OpenAI-compatible provider on a free loopback port.
 export async function startFakeProvider(): Promise<FakeProvider> {
-  const child: ChildProcess = spawn(process.execPath, [join(repoRoot, 'tools/fake-provider/server.mjs')], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let stderr = '';
-  child.stderr!.on('data', (chunk) => (stderr += chunk));
-  const origin = await new Promise<string>((done, fail) => {
-    let stdout = '';
-    child.stdout!.on('data', (chunk) => {
-      stdout += chunk;
-      const match = /listening on (http:\/\/[\d.]+:\d+)/.exec(stdout);
-      if (match) done(match[1]);
-    });
-    child.once('exit', (code) => fail(new Error(`fake provider exited (${code}): ${stderr}`)));
-  });
+  const child = await startListening('fake provider', process.execPath, [join(repoRoot, 'tools/fake-provider/server.mjs')]);
+  const { origin } = child;
   return {
     origin,
     async control(action, body = {}) {
@@ -37,12 +25,6 @@ export async function startFakeProvider(): Promise<FakeProvider> {
       if (!response.ok) throw new Error(`fake provider control ${action}: ${response.status}`);
       return response.json();
     },
-    async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((done) => child.once('exit', done));
-        child.kill('SIGTERM');
-        await exited;
-      }
-    },
+    stop: () => child.stop(),
   };
 }
