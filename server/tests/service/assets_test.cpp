@@ -1,22 +1,14 @@
-#include <sodium.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "support/base64.h"
 #include "support/service_fixture.h"
 
 namespace tovani::testing {
 namespace {
 
 namespace json = boost::json;
-
-std::string base64(const std::string& bytes) {
-  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  text.resize(text.size() - 1);
-  return text;
-}
 
 std::string sampleBytes(std::size_t size) {
   std::string bytes(size, '\0');
