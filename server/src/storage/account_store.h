@@ -16,7 +16,6 @@ class AccountStore {
   // Returns nullopt when the e-mail key is taken.
   virtual std::optional<User> createUser(const NewUser& user) = 0;
   virtual std::optional<User> findUserByEmailKey(std::string_view emailKey) = 0;
-  virtual std::optional<User> findUserById(std::string_view userId) = 0;
   // Sets the new hash and ends every session of the user except keepTokenHash.
   virtual void changePassword(std::string_view userId, std::string_view passwordHash,
                               std::string_view keepTokenHash) = 0;

@@ -43,15 +43,8 @@ std::optional<User> SqliteAccountStore::findUserByEmailKey(std::string_view emai
   return readUser(row);
 }
 
-std::optional<User> SqliteAccountStore::findUserById(std::string_view userId) {
-  auto db = pool_.acquire();
-  auto row = db->prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
-  if (!row.bind(1, userId).step()) return std::nullopt;
-  return readUser(row);
-}
-
 void SqliteAccountStore::changePassword(std::string_view userId, std::string_view passwordHash,
-                                 std::string_view keepTokenHash) {
+                                        std::string_view keepTokenHash) {
   auto db = pool_.acquire();
   sqlite::Transaction transaction(*db);
   db->prepare("UPDATE users SET password_hash = ? WHERE id = ?").bind(1, passwordHash).bind(2, userId).run();

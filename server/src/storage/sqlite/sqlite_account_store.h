@@ -11,7 +11,6 @@ class SqliteAccountStore : public AccountStore {
 
   std::optional<User> createUser(const NewUser& user) override;
   std::optional<User> findUserByEmailKey(std::string_view emailKey) override;
-  std::optional<User> findUserById(std::string_view userId) override;
   void changePassword(std::string_view userId, std::string_view passwordHash,
                       std::string_view keepTokenHash) override;
 
