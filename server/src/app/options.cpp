@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -24,7 +25,17 @@ constexpr OptionSpec kOptions[] = {
     {"--allow-origin", "TOVANI_ALLOW_ORIGINS", "ORIGIN", "extra browser origin allowed by CORS (repeatable; env: comma-separated)"},
     {"--max-body-mb", "TOVANI_MAX_BODY_MB", "N", "largest accepted request body in MiB (default 256)"},
     {"--workers", "TOVANI_WORKERS", "N", "threads for database and provider work (default 8)"},
+    {"--max-connections", "TOVANI_MAX_CONNECTIONS", "N", "open connections served at once (default 512)"},
+    {"--max-inflight-mb", "TOVANI_MAX_INFLIGHT_MB", "N", "request bodies held in memory at once, in MiB (default 512)"},
+    {"--request-timeout", "TOVANI_REQUEST_TIMEOUT", "TIME", "time a request's head and each piece of its body may take (default 15s)"},
+    {"--trusted-proxy", "TOVANI_TRUSTED_PROXIES", "ADDR", "reverse proxy whose X-Forwarded-For is believed (repeatable; env: comma-separated)"},
+    {"--registrations-per-hour", "TOVANI_REGISTRATIONS_PER_HOUR", "N", "new accounts one client address may create an hour (default 20)"},
+    {"--session-idle", "TOVANI_SESSION_IDLE", "TIME", "a session unused this long ends (default 30d)"},
+    {"--session-lifetime", "TOVANI_SESSION_LIFETIME", "TIME", "a session ends this long after sign-in (default 90d)"},
 };
+
+// Flags that may be given several times; from the environment, comma-separated.
+bool isListOption(std::string_view flag) { return flag == "--allow-origin" || flag == "--trusted-proxy"; }
 
 bool parseListen(std::string_view text, ServerOptions& options) {
   const auto colon = text.rfind(':');
@@ -43,6 +54,35 @@ bool parsePositive(std::string_view text, std::uint64_t& out) {
   return ec == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
+// A positive number with a unit: "500ms", "15s", "10m", "12h", "30d".
+bool parseDuration(std::string_view text, std::chrono::milliseconds& out) {
+  const auto unitAt = text.find_first_not_of("0123456789");
+  if (unitAt == std::string_view::npos || unitAt == 0) return false;
+  std::uint64_t amount = 0;
+  if (!parsePositive(text.substr(0, unitAt), amount) || amount > 100000) return false;
+  const auto unit = text.substr(unitAt);
+  const std::uint64_t scale = unit == "ms" ? 1 : unit == "s" ? 1000 : unit == "m" ? 60'000 : unit == "h" ? 3'600'000
+                              : unit == "d" ? 86'400'000 : 0;
+  if (scale == 0) return false;
+  out = std::chrono::milliseconds(amount * scale);
+  return true;
+}
+
+void appendList(std::vector<std::string>& list, const std::string& value, bool fromEnvironment) {
+  if (!fromEnvironment) {
+    list.push_back(value);
+    return;
+  }
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    const auto item = trim(rest.substr(0, comma));
+    if (!item.empty()) list.emplace_back(item);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+}
+
 // Applies one option value; returns an error text or "".
 std::string apply(std::string_view flag, const std::string& value, ServerOptions& options,
                   bool fromEnvironment) {
@@ -55,18 +95,9 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
   } else if (flag == "--provider-url") {
     options.providerUrl = value;
   } else if (flag == "--allow-origin") {
-    if (fromEnvironment) {
-      std::string_view rest = value;
-      while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const auto origin = trim(rest.substr(0, comma));
-        if (!origin.empty()) options.allowedOrigins.emplace_back(origin);
-        if (comma == std::string_view::npos) break;
-        rest = rest.substr(comma + 1);
-      }
-    } else {
-      options.allowedOrigins.push_back(value);
-    }
+    appendList(options.allowedOrigins, value, fromEnvironment);
+  } else if (flag == "--trusted-proxy") {
+    appendList(options.trustedProxies, value, fromEnvironment);
   } else if (flag == "--max-body-mb") {
     std::uint64_t megabytes = 0;
     if (!parsePositive(value, megabytes) || megabytes > 4096) return "invalid --max-body-mb value: " + value;
@@ -75,6 +106,23 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
     std::uint64_t workers = 0;
     if (!parsePositive(value, workers) || workers > 256) return "invalid --workers value: " + value;
     options.workerThreads = static_cast<unsigned>(workers);
+  } else if (flag == "--max-connections") {
+    std::uint64_t connections = 0;
+    if (!parsePositive(value, connections) || connections > 100000) return "invalid --max-connections value: " + value;
+    options.maxConnections = static_cast<std::size_t>(connections);
+  } else if (flag == "--max-inflight-mb") {
+    std::uint64_t megabytes = 0;
+    if (!parsePositive(value, megabytes) || megabytes > 65536) return "invalid --max-inflight-mb value: " + value;
+    options.bodyBudgetBytes = megabytes * 1024 * 1024;
+  } else if (flag == "--registrations-per-hour") {
+    std::uint64_t count = 0;
+    if (!parsePositive(value, count) || count > 1000000) return "invalid --registrations-per-hour value: " + value;
+    options.registrationsPerHour = static_cast<unsigned>(count);
+  } else if (flag == "--request-timeout" || flag == "--session-idle" || flag == "--session-lifetime") {
+    auto& target = flag == "--request-timeout" ? options.requestTimeout
+                   : flag == "--session-idle"  ? options.sessionIdle
+                                               : options.sessionLifetime;
+    if (!parseDuration(value, target)) return "invalid " + std::string(flag) + " value: " + value;
   }
   return "";
 }
@@ -102,7 +150,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     }
   }
 
-  bool originsFromFlags = false;
+  std::vector<std::string> listsFromFlags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     if (flag == "--help" || flag == "-h") {
@@ -127,10 +175,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
       }
       value = args[++i];
     }
-    // Origins given on the command line replace those from the environment.
-    if (flag == "--allow-origin" && !originsFromFlags) {
-      options.allowedOrigins.clear();
-      originsFromFlags = true;
+    // Lists given on the command line replace those from the environment.
+    if (isListOption(flag) && std::find(listsFromFlags.begin(), listsFromFlags.end(), flag) == listsFromFlags.end()) {
+      (flag == "--allow-origin" ? options.allowedOrigins : options.trustedProxies).clear();
+      listsFromFlags.push_back(flag);
     }
     if (auto error = apply(flag, value, options, false); !error.empty()) {
       parsed.error = error;

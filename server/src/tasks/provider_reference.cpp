@@ -2,16 +2,17 @@
 
 #include <sodium.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "assets/media_folder.h"
 #include "http/mime.h"
 #include "media/media_name.h"
+#include "media/stored_file.h"
 #include "util/text.h"
 
 namespace tovani {
 namespace {
+
+// Larger pictures would not go through the provider's request limits anyway.
+constexpr std::uint64_t kLargestReference = 32ull * 1024 * 1024;
 
 std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
   std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -32,10 +33,9 @@ std::optional<std::string> providerReference(const AppContext& context, std::str
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
-  std::ifstream file(MediaFolder(context.options.dataDir).fileFor(*name), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return dataUrl(mediaType, bytes);
+  const auto bytes = readStoredFile(MediaFolder(context.options.dataDir).path(), *name, kLargestReference);
+  if (!bytes) return std::nullopt;
+  return dataUrl(mediaType, *bytes);
 }
 
 }  // namespace tovani

@@ -8,6 +8,7 @@
 #include "util/clock.h"
 #include "util/json_fields.h"
 #include "util/random.h"
+#include "util/text_limits.h"
 #include "versions/version_snapshot.h"
 
 namespace tovani {
@@ -29,8 +30,8 @@ Reply createVersion(AppContext& context, Request& request) {
                                    [&](const Chapter& chapter) { return chapter.id == *version.chapterId; });
     if (!known) throw notFound("章节不存在");
   }
-  version.label = optionalString(fields, "label").value_or("手动保存");
-  version.source = optionalString(fields, "source").value_or("manual");
+  version.label = optionalText(fields, "label", limits::kVersionLabel).value_or("手动保存");
+  version.source = optionalText(fields, "source", limits::kVersionSource).value_or("manual");
   version.snapshot = toJsonText(snapshotJson(content));
   version.createdAt = nowIso8601();
   context.store.versions.addVersion(version);

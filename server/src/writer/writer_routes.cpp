@@ -10,6 +10,7 @@
 #include "util/json_fields.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 #include "writer/lenient_json.h"
 #include "writer/plan_reading.h"
 #include "writer/writer_prompts.h"
@@ -236,7 +237,7 @@ Reply runWriter(AppContext& context, Request& request) {
                   *project,
                   {project->name, project->type, state, loadStructure(context, project->id)},
                   std::move(access),
-                  std::string(trim(optionalString(fields, "brief").value_or("")))};
+                  std::string(trim(optionalText(fields, "brief", limits::kWriterBrief).value_or("")))};
   if (operation == "plan") return Reply::json(plan(call));
   if (operation == "create") return Reply::json(draft(call, operation, 1));
   if (operation == "batch") {

@@ -7,6 +7,7 @@
 #include "util/clock.h"
 #include "util/json_fields.h"
 #include "util/random.h"
+#include "util/text_limits.h"
 #include "writing/structure_rules.h"
 #include "writing/writing_json.h"
 
@@ -37,7 +38,7 @@ Reply putCreativeState(AppContext& context, Request& request) {
   }
   for (auto [name, target] : {std::pair{"brief", &state.brief}, std::pair{"bible", &state.bible},
                               std::pair{"outline", &state.outline}, std::pair{"continuity", &state.continuity}}) {
-    if (auto text = optionalString(fields, name)) *target = std::move(*text);
+    if (auto text = optionalText(fields, name, limits::kCreativeText)) *target = std::move(*text);
   }
   context.store.writing.saveCreativeState(project.id, state);
   return Reply::json(creativeStateJson(project.id, state));
