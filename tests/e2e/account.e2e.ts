@@ -7,6 +7,8 @@ import {
   openStudio,
   register,
   serveUpdateManifest,
+  sessionCookie,
+  signedInMark,
   signIn,
   storedToken,
 } from './support/studio';
@@ -28,17 +30,25 @@ test('register, sign out and sign in again; a wrong password shows the service m
   const profile = page.locator('.profile');
   await expect(profile.getByText('超级管理员').isVisible()).resolves.toBe(true);
   await expect(profile.locator('.avatar').innerText()).resolves.toBe('L');
-  expect(await storedToken(page)).toMatch(/.+/);
+  // The session is a cookie out of the page's reach; the page keeps only a mark.
+  const cookie = await sessionCookie(context);
+  expect(cookie).toMatchObject({ httpOnly: true, sameSite: 'Strict', path: '/api' });
+  expect(await page.evaluate(() => document.cookie)).not.toContain('tovani_session');
+  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBe('1');
+  await page.reload();
+  await expectSignedIn(page, account);
 
   await page.getByRole('button', { name: '退出' }).click();
   await expectSignInPage(page);
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
+  await expect.poll(() => sessionCookie(context)).toBeUndefined();
   // The sign-in page starts afresh: empty password, no error.
   await expect(page.getByLabel('密码').inputValue()).resolves.toBe('');
 
   await signIn(page, account.email, 'not the password');
   await expect(page.getByRole('alert').innerText()).resolves.toBe('邮箱或密码错误');
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
 
   await signIn(page, account.email, account.password);
   await expectSignedIn(page, account);
@@ -82,7 +92,7 @@ test('a password change keeps this session and ends the one on another device', 
 
   await there.reload();
   await expectSignInPage(there);
-  expect(await storedToken(there)).toBeNull();
+  expect(await signedInMark(there)).toBeNull();
 
   await here.reload();
   await expectSignedIn(here, account);
@@ -93,7 +103,7 @@ test('a password change keeps this session and ends the one on another device', 
   await second.close();
 });
 
-test('without a token no request is made; a stored token that the service rejects is removed', async () => {
+test('without a session no request is made; a session that the service rejects is forgotten', async () => {
   const context = await freshContext();
   const apiRequests: string[] = [];
   context.on('request', (request) => request.url().includes('/api/') && apiRequests.push(request.url()));
@@ -101,20 +111,28 @@ test('without a token no request is made; a stored token that the service reject
   await expectSignInPage(page);
   await page.waitForLoadState('networkidle');
   expect(apiRequests).toEqual([]);
-  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'revoked-or-made-up'));
+  // A token an earlier version kept in the clear is dropped without being used.
+  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'a'.repeat(64)));
+  await page.reload();
+  await expectSignInPage(page);
+  await page.waitForLoadState('networkidle');
+  expect(apiRequests).toEqual([]);
+  expect(await storedToken(page)).toBeNull();
+  // A mark without a live cookie behind it.
+  await page.evaluate(() => window.localStorage.setItem('tovani-signed-in-v1', '1'));
   const me = page.waitForResponse((response) => response.url().endsWith('/api/auth/me'));
   await page.reload();
   expect((await me).status()).toBe(401);
   await expectSignInPage(page);
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
   await context.close();
 });
 
-test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the token kept', async () => {
+test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the session kept', async () => {
   const context = await freshContext();
   const page = await openStudio(context, env.server.origin);
   await expectSignInPage(page);
-  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'kept-for-later'));
+  await page.evaluate(() => window.localStorage.setItem('tovani-signed-in-v1', '1'));
   let checks = 0;
   // Both the page's own /api and the cloud root it falls back to are cut off.
   await page.route('**/api/health', (route) => {
@@ -128,6 +146,6 @@ test('with the service unreachable the boot screen stays through 24 health check
   expect(Date.now() - started).toBeGreaterThanOrEqual(24 * 250);
   // Each check tries the page's own root and then the cloud root once.
   expect(checks).toBe(48);
-  expect(await storedToken(page)).toBe('kept-for-later');
+  expect(await signedInMark(page)).toBe('1');
   await context.close();
 });
