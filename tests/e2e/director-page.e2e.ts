@@ -28,6 +28,10 @@ test('a new director node gets the default scene; desk edits and undo are report
   await desk.locator('body').press('Control+Shift+z');
   expect(cameraNames(await harness.waitFor('tovani:director-project-changed', 4))).toEqual(['机位01', '机位02']);
   expect(await harness.messagesOf('tovani:director-project-changed')).toHaveLength(4);
+  // Undo and redo re-load the scope's screenshots, which writes one set per camera position back.
+  await expect
+    .poll(() => harness.mediaValue('v1:camera-captures:tovani-第一场'), { timeout: 10_000 })
+    .toEqual({ cam_1: { captures: [], lastCaptureUrl: null }, cam_2: { captures: [], lastCaptureUrl: null } });
 
   await desk.getByRole('button', { name: '关闭' }).click();
   await harness.waitFor('tovani:director-close');
@@ -58,6 +62,7 @@ test("the canvas's project replaces the local scene; a dropped canvas panorama i
   const selected = await harness.waitFor('tovani:director-project-changed');
   expect(selected.payload.project.panoramaAssetId).toBe('host-panorama:e2');
   expect(selected.payload.project.scene.backgroundColor).toBe('#204060');
+  await expect.poll(() => harness.skyColour(), { timeout: 10_000 }).toEqual([0x20, 0x40, 0x60]);
 
   await harness.post('tovani:director-panoramas', { panoramas: [offer('e1')] });
   const removed = await harness.waitFor('tovani:director-panorama-removed');

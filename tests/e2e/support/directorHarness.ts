@@ -60,6 +60,36 @@ export class DeskHarness {
     return message;
   }
 
+  /** A value of the desk's media store (IndexedDB), read inside the desk. */
+  mediaValue(key: string): Promise<unknown> {
+    return this.desk().evaluate(
+      (name) =>
+        new Promise((done, fail) => {
+          const opening = indexedDB.open('tovani-3d-director');
+          opening.onerror = () => fail(opening.error);
+          opening.onsuccess = () => {
+            const read = opening.result.transaction('local_media').objectStore('local_media').get(name);
+            read.onsuccess = () => done(read.result);
+            read.onerror = () => fail(read.error);
+          };
+        }),
+      key,
+    );
+  }
+
+  /** The colour the 3D view drew near its top edge, where only the sky shows. */
+  skyColour(): Promise<number[]> {
+    return this.desk().evaluate(() => {
+      const scene = document.querySelector<HTMLCanvasElement>('.scene-canvas')!;
+      const probe = document.createElement('canvas');
+      probe.width = scene.width;
+      probe.height = scene.height;
+      const context = probe.getContext('2d')!;
+      context.drawImage(scene, 0, 0);
+      return Array.from(context.getImageData(Math.floor(scene.width / 2), 2, 1, 1).data.slice(0, 3));
+    });
+  }
+
   post(type: string, payload?: unknown) {
     return this.page.evaluate((message) => (window as any).postToDesk(message), { type, payload });
   }
