@@ -4,7 +4,7 @@ import { normalizeProject } from '../project/normalize';
 import { sameJson } from '../project/sameJson';
 import type { DirectorProject } from '../project/types';
 import { readWorkspace, scopeIdFrom, workspaceKey, type DirectorWorkspace } from '../workspace/workspace';
-import { freshRuntime, workspaceOf, type DirectorState } from './state';
+import { freshRuntime, workspaceOf, type DirectorRuntime, type DirectorState } from './state';
 
 /** Every edit of the page is a function from one state to the next. */
 export type Change = (state: DirectorState) => DirectorState;
@@ -136,27 +136,37 @@ export function createDirectorEditor(deps: EditorDeps): DirectorEditor {
     setState({ ...state, undoBatchDepth: depth });
   }
 
-  // Undo and redo swap the saved part of the state; what the user is doing
-  // around it (clipboard, open timeline, canvas panoramas) stays.
-  function restore(snapshot: DirectorWorkspace) {
+  // Puts a saved workspace in place with fresh page state, keeping what the
+  // user holds across the switch (the clipboard, the timeline's height), saves
+  // it and re-loads its local media.
+  function switchTo(workspace: DirectorWorkspace, kept: Partial<DirectorRuntime> = {}) {
     const current = getState();
     batchStart = null;
     batchHasTrackedChanges = false;
     setState({
-      ...snapshot,
+      ...workspace,
       ...freshRuntime(),
       clipboard: current.clipboard,
       pasteCounter: current.pasteCounter,
-      hostPanoramas: current.hostPanoramas,
-      timelineOpen: current.timelineOpen,
       timelineHeight: current.timelineHeight,
-      timelineAutoKey: current.timelineAutoKey,
-      timelineTime: Math.min(Math.max(current.timelineTime, 0), snapshot.project.timeline.durationSeconds),
       // Released by the re-load that follows.
       modelUrls: current.modelUrls,
+      ...kept,
     });
-    save(snapshot);
+    save(workspace);
     void hydrateScopedLocalMedia();
+  }
+
+  // Undo and redo swap the saved part of the state; what the user is doing
+  // around it (open timeline, canvas panoramas) stays too.
+  function restore(snapshot: DirectorWorkspace) {
+    const current = getState();
+    switchTo(snapshot, {
+      hostPanoramas: current.hostPanoramas,
+      timelineOpen: current.timelineOpen,
+      timelineAutoKey: current.timelineAutoKey,
+      timelineTime: Math.min(Math.max(current.timelineTime, 0), snapshot.project.timeline.durationSeconds),
+    });
   }
 
   function undo() {
@@ -176,23 +186,10 @@ export function createDirectorEditor(deps: EditorDeps): DirectorEditor {
   }
 
   function openScopedScene(nextScopeId: string | null) {
-    const current = getState();
     scopeId = scopeIdFrom(nextScopeId);
-    const workspace = loadWorkspace();
     undoStack = [];
     redoStack = [];
-    batchStart = null;
-    batchHasTrackedChanges = false;
-    setState({
-      ...workspace,
-      ...freshRuntime(),
-      clipboard: current.clipboard,
-      pasteCounter: current.pasteCounter,
-      timelineHeight: current.timelineHeight,
-      modelUrls: current.modelUrls,
-    });
-    save(workspace);
-    void hydrateScopedLocalMedia();
+    switchTo(loadWorkspace());
   }
 
   function replaceProject(project: DirectorProject) {
