@@ -88,13 +88,13 @@ TEST(Base64StreamTest, EncodingRoundTripsThroughTheDecoder) {
   EXPECT_EQ(decodeInPieces(text, 4093), bytes);
 }
 
-TEST(MediaKindTest, MediaTypeMustFitTheKind) {
-  EXPECT_TRUE(mediaTypeFitsKind("image/png", "image"));
-  EXPECT_TRUE(mediaTypeFitsKind("video/webm", "video"));
-  EXPECT_TRUE(mediaTypeFitsKind("audio/mpeg", "audio"));
-  EXPECT_FALSE(mediaTypeFitsKind("video/mp4", "image"));
-  EXPECT_FALSE(mediaTypeFitsKind("imagex/png", "image"));
-  EXPECT_FALSE(mediaTypeFitsKind("text/html", "text"));
+TEST(MediaKindTest, OnlyImagesVideosAndAudioAreMedia) {
+  for (const char* media : {"image/png", "video/webm", "audio/mpeg", "image/svg+xml"}) {
+    EXPECT_TRUE(isMediaType(media)) << media;
+  }
+  for (const char* other : {"imagex/png", "text/html", "application/pdf", "image/", "image", "", "/png"}) {
+    EXPECT_FALSE(isMediaType(other)) << other;
+  }
   EXPECT_EQ(extensionFor("image/jpeg"), ".jpg");
   EXPECT_EQ(extensionFor("video/mp4"), ".mp4");
   EXPECT_EQ(extensionFor("image/svg+xml"), ".bin");
