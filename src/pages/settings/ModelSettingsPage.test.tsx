@@ -179,6 +179,8 @@ describe('ModelSettingsPage', () => {
     await render();
     await click(button('获取模型'));
     expect(chipTexts('图片生成模型列表')).toEqual(['主 dall-e-3']);
+    // No keyword was typed: the provider simply has no video model.
+    expect(byLabel('视频生成模型列表')!.textContent).toBe('中转服务没有提供这一类模型');
     const inputs = [...byLabel('图片生成模型列表')!.querySelectorAll('input')];
     await act(async () => {
       inputs[1].click();

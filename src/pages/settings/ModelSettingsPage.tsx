@@ -110,6 +110,7 @@ export function ModelSettingsPage() {
               note={note}
               pool={poolOf(form, category)}
               choices={choices}
+              discovered={discovered.length > 0}
               onPoolChange={changePool}
             />
           ))}
