@@ -48,7 +48,7 @@ export function ModelSettingsPage() {
         </header>
 
         {provider.state === 'failed' && (
-          <div className="model-load-error" role="alert">
+          <div className="callout failure model-load-error" role="alert">
             <div>
               <strong>读取已保存的模型设置失败：{provider.message}</strong>
               <p>读取成功前暂不能保存，以免覆盖已保存的模型。</p>
