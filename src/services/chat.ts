@@ -1,10 +1,12 @@
 import { apiFetch, apiRequest } from '../api';
-import { StreamLineSplitter, streamLineText } from './streamLines';
+import { StreamLineSplitter, readStreamLine } from './streamLines';
 import type { CallerSettings, ChatGenerationOptions, ChatMessage, GenerateResult } from './types';
 
 export const DEFAULT_CHAT_SYSTEM_PROMPT = '你是专业的中国漫剧编剧顾问，回答具体、可执行。';
 export const NO_CONTENT_TEXT = '未收到内容';
 export const EMPTY_STREAM_ERROR = '模型没有返回有效内容';
+/** Why an answer stopped when the stream ended with neither its end marker nor a reason. */
+export const STREAM_CUT_MESSAGE = '回答中断：连接在回答结束前断开，已保留收到的部分';
 
 interface TextCompletion {
   choices?: Array<{ message?: { content?: string | null } }>;
@@ -62,6 +64,9 @@ async function failureMessage(response: Response): Promise<string> {
  * Streams a chat answer; `onText` receives the whole answer so far each time
  * more of it arrives. Inside the desktop host the relay hands over the body
  * only once it is complete, so the callback then fires for all lines at once.
+ * Only an answer that ends with the end marker is complete; one that broke off
+ * resolves with its partial text and `incomplete` saying why, and one that
+ * brought no text at all fails with that reason.
  */
 export async function streamChat(
   _settings: CallerSettings,
@@ -79,11 +84,15 @@ export async function streamChat(
   if (!response.ok || !response.body) throw new Error(await failureMessage(response));
 
   let text = '';
+  let finished = false;
+  let stopReason: string | undefined;
   const consume = (lines: string[]) => {
     for (const line of lines) {
-      const piece = streamLineText(line);
-      if (!piece) continue;
-      text += piece;
+      const read = readStreamLine(line);
+      if (read?.kind === 'done') finished = true;
+      if (read?.kind === 'error') stopReason ??= read.message;
+      if (read?.kind !== 'text') continue;
+      text += read.text;
       onText(text);
     }
   };
@@ -97,6 +106,7 @@ export async function streamChat(
   }
   consume(splitter.finish());
 
-  if (!text) throw new Error(EMPTY_STREAM_ERROR);
-  return { text, mode: 'live' };
+  if (!text) throw new Error(stopReason ?? EMPTY_STREAM_ERROR);
+  const incomplete = stopReason ?? (finished ? undefined : STREAM_CUT_MESSAGE);
+  return incomplete ? { text, mode: 'live', incomplete } : { text, mode: 'live' };
 }

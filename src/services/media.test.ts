@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { apiRequest } from '../api';
 import { generateMedia } from './media';
+import { GenerationCancelledError } from './mediaTask';
 
 vi.mock('../api', () => ({ apiRequest: vi.fn(), resolveMediaUrl: (value: string) => value }));
 
@@ -95,6 +96,17 @@ describe('generateMedia for images', () => {
   ])('a failed task fails %s', async (_name, failed, message) => {
     const refreshes = scriptService({ id: 't', status: 'queued' }, [{ status: 'running' }, failed]);
     const { error } = await settle(generateMedia(null, 'image', 'x'));
+    expect(error?.message).toBe(message);
+    expect(refreshes()).toBe(2);
+  });
+
+  test.each([
+    ['with the service\'s reason', { status: 'cancelled', error: '任务已取消' }, '任务已取消'],
+    ['spelt the other way, without a reason', { status: 'Canceled' }, '图片任务已取消'],
+  ])('a cancelled task ends the polling at once %s', async (_name, cancelled, message) => {
+    const refreshes = scriptService({ id: 't', status: 'queued' }, [{ status: 'running' }, cancelled]);
+    const { error } = await settle(generateMedia(null, 'image', 'x'));
+    expect(error).toBeInstanceOf(GenerationCancelledError);
     expect(error?.message).toBe(message);
     expect(refreshes()).toBe(2);
   });
