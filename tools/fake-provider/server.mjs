@@ -154,12 +154,24 @@ function chunkLine(model, content) {
 // (closed without the end marker), reset, an error event, or a stall.
 function breakStream(res, fault) {
   if (fault.streamFault === 'cut') return res.end();
-  if (fault.streamFault === 'reset') return res.socket?.resetAndDestroy?.() ?? res.destroy();
+  // A reset discards what the client has not read yet, so the pieces get a moment to arrive.
+  if (fault.streamFault === 'reset') return setTimeout(() => res.socket?.resetAndDestroy?.() ?? res.destroy(), 100);
   if (fault.streamFault === 'error') {
     res.write(`data: ${JSON.stringify(errorBody(fault))}\n\n`);
     return res.end();
   }
   // 'stall': nothing more until the client gives up or the provider is reset
+  state.releaseWaiters.push(() => res.destroy());
+}
+
+// The same faults in a plain answer: its error in a success body, or the body
+// cut, reset or stalled half way.
+function breakAnswer(res, fault, body) {
+  if (fault.streamFault === 'error') return sendJson(res, 200, errorBody(fault));
+  if (fault.streamFault === 'reset') return res.socket?.resetAndDestroy?.() ?? res.destroy();
+  res.writeHead(200, { 'Content-Type': 'application/json' });
+  res.write(body.slice(0, body.length / 2));
+  if (fault.streamFault === 'cut') return res.end();
   state.releaseWaiters.push(() => res.destroy());
 }
 
@@ -193,12 +205,14 @@ async function chatCompletions(req, res, body, fault) {
   if (!knownModel(model)) return sendError(res, 404, `The model \`${model}\` does not exist`, 'model_not_found');
   const reply = state.replies.length ? state.replies.shift() : defaultReply(body);
   if (body.stream) return streamChat(res, model, reply, fault);
-  sendJson(res, 200, {
+  const completion = {
     id: 'chatcmpl-fake',
     object: 'chat.completion',
     model,
     choices: [{ index: 0, message: { role: 'assistant', content: reply }, finish_reason: 'stop' }],
-  });
+  };
+  if (fault) return breakAnswer(res, fault, JSON.stringify(completion));
+  sendJson(res, 200, completion);
 }
 
 function parseSize(size) {

@@ -31,8 +31,11 @@ class AiServiceTest : public ServiceTest {
  protected:
   static constexpr const char* kApiKey = "sk-test-7Qz9-secret-key-4242";
 
-  void SetUp() override { start({"--provider-url", provider_.baseUrl()}); }
-  void restartService() { restart({"--provider-url", provider_.baseUrl()}); }
+  void SetUp() override { start(serviceArgs()); }
+  void restartService() { restart(serviceArgs()); }
+
+  // Options a group of tests starts the service with besides the provider's address.
+  virtual std::vector<std::string> extraArgs() const { return {}; }
 
   FakeProvider& provider() { return provider_; }
 
@@ -43,7 +46,6 @@ class AiServiceTest : public ServiceTest {
     EXPECT_EQ(saved.status, 200) << saved.body;
     return client;
   }
-
 
   // Models named in the provider requests to one path, in order.
   std::vector<std::string> modelsAsked(const std::string& path) {
@@ -60,6 +62,14 @@ class AiServiceTest : public ServiceTest {
   }
 
  private:
+  std::vector<std::string> serviceArgs() const {
+    // Video jobs are looked at often, so that tests do not wait a second per step.
+    std::vector<std::string> args = {"--provider-url", provider_.baseUrl(), "--video-poll-interval", "0.05"};
+    const auto extra = extraArgs();
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   FakeProvider provider_;
 };
 
