@@ -195,7 +195,8 @@ std::string helpText() {
          "Options (each also read from its environment variable):\n";
   for (const auto& option : kOptions) {
     std::string left = std::string(option.flag) + " " + option.argument;
-    out << "  " << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ')
+    // A flag too long for its column puts its description on the next line.
+    out << "  " << left << (left.size() < 26 ? std::string(26 - left.size(), ' ') : "\n" + std::string(28, ' '))
         << option.description << "\n"
         << std::string(28, ' ') << "env " << option.env << "\n";
   }

@@ -35,6 +35,9 @@ auto anywhere(Handler handler) {
 struct Handover {
   std::shared_ptr<PieceChannel> channel;
   std::shared_ptr<StopSignal> gone;
+  // A producer waiting for room in the channel must not wait for a writer
+  // that will never read again (the client left, the service is stopping).
+  std::optional<StopSignal::Wakeup> closeWhenGone;
   std::optional<Reply> failure;  // written only before the first piece is sent
 };
 
@@ -107,13 +110,15 @@ asio::awaitable<bool> writeStreamedReply(beast::tcp_stream& stream, Reply& reply
   auto handover = std::make_shared<Handover>();
   handover->channel = std::make_shared<PieceChannel>(co_await asio::this_coro::executor, kChannelCapacity);
   handover->gone = pool.newCall();
+  handover->closeWhenGone.emplace(handover->gone.get(), [channel = handover->channel] { channel->close(); });
   HangUpWatch watch(stream.socket(), handover->gone);
   pool.post([handover, producer = std::move(reply.stream)] { produce(handover, producer); });
 
   boost::system::error_code ended;
   std::string piece;
   std::tie(ended, piece) = co_await handover->channel->async_receive(kTuple);
-  if (ended && handover->failure) {
+  // Only the producer's own end says that it is done with the handover.
+  if (ended == asio::error::eof && handover->failure) {
     co_return co_await writeWhole(stream, withConnectionHeaders(std::move(*handover->failure), reply), keepAlive,
                                   version);
   }

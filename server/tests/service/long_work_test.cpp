@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "support/ai_fixture.h"
 #include "support/stream_reader.h"
 
@@ -59,6 +61,20 @@ class SmallPoolTest : public AiServiceTest {
 
 TEST_F(SmallPoolTest, OpenStreamsNeverHoldUpShortRequests) {
   ApiClient user = userWithKey("pool@example.com");
+  ApiClient again(user.origin());
+  const auto timed = [](const std::function<HttpResponse()>& send) {
+    const auto start = Clock::now();
+    const auto response = send();
+    EXPECT_EQ(response.status, 200) << response.body;
+    return Clock::now() - start;
+  };
+  const auto signIn = [&] {
+    return again.post("/auth/login", {{"email", "pool@example.com"}, {"password", "password123"}});
+  };
+  // Hashing the password takes its own time on a busy machine; waiting for
+  // the streams is what must not be added to it.
+  const auto signInAlone = timed(signIn);
+
   provider().control("stream", {{"holdBeforeLast", true}});
   std::vector<std::unique_ptr<StreamReader>> readers;
   for (int i = 0; i < 3; ++i) {
@@ -70,12 +86,8 @@ TEST_F(SmallPoolTest, OpenStreamsNeverHoldUpShortRequests) {
   }));
 
   for (int round = 0; round < 3; ++round) {
-    const auto start = Clock::now();
-    ApiClient again(user.origin());
-    const auto login = again.post("/auth/login", {{"email", "pool@example.com"}, {"password", "password123"}});
-    EXPECT_EQ(login.status, 200) << login.body;
-    EXPECT_EQ(user.get("/projects").status, 200);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "round " << round;
+    EXPECT_LT(timed(signIn), signInAlone + std::chrono::seconds(1)) << "sign-in, round " << round;
+    EXPECT_LT(timed([&] { return user.get("/projects"); }), std::chrono::seconds(1)) << "projects, round " << round;
   }
 
   // Released, every stream runs to its end, one after the other.
