@@ -16,12 +16,8 @@ class ProviderFaultTest : public AiServiceTest {
 
 const boost::json::object kQuestion{{"messages", {{{"role", "user"}, {"content", "讲个故事"}}}}};
 
-boost::json::object knownBackup() {
-  auto models = defaultModels();
-  models["chatModel"] = "deepseek-chat";
-  models["chatModels"] = {"deepseek-chat", "gpt-4o-mini"};
-  return models;
-}
+// Both models are known to the fake provider, so each fails only as told.
+boost::json::object knownBackup() { return chatModelsWithBackup("deepseek-chat"); }
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();

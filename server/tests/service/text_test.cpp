@@ -6,12 +6,7 @@ namespace {
 
 using TextTest = AiServiceTest;
 
-boost::json::object chatWithBackup() {
-  auto models = defaultModels();
-  models["chatModel"] = "main-model";
-  models["chatModels"] = {"main-model", "gpt-4o-mini"};
-  return models;
-}
+boost::json::object chatWithBackup() { return chatModelsWithBackup("main-model"); }
 
 TEST_F(TextTest, AnswersInTheOpenAiShapeWithTheUsersModel) {
   ApiClient user = userWithKey("text@example.com");
@@ -58,16 +53,8 @@ TEST_F(TextTest, BackupModelAnswersWhenTheMainOneFails) {
   }
 }
 
-// Both models are known to the fake provider, so each fails only as told.
-boost::json::object knownBackup() {
-  auto models = defaultModels();
-  models["chatModel"] = "deepseek-chat";
-  models["chatModels"] = {"deepseek-chat", "gpt-4o-mini"};
-  return models;
-}
-
 TEST_F(TextTest, TheMainModelsFailureIsReportedWhenEveryModelFails) {
-  ApiClient user = userWithKey("allfail@example.com", knownBackup());
+  ApiClient user = userWithKey("allfail@example.com", chatModelsWithBackup("deepseek-chat"));
   provider().control(
       "fail", {{"rules",
                 {{{"model", "deepseek-chat"}, {"status", 429}, {"retryAfter", 30}, {"message", "Rate limit reached"}},

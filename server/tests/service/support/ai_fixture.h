@@ -25,6 +25,15 @@ inline boost::json::object defaultModels() {
           {"imageModels", {"gpt-image-1"}}, {"videoModel", "sora-2"},        {"videoModels", {"sora-2"}}};
 }
 
+// Chat models with one backup behind the main one. The fake provider knows
+// "deepseek-chat" and "gpt-4o-mini"; any other model fails there as unknown.
+inline boost::json::object chatModelsWithBackup(const std::string& main, const std::string& backup = "gpt-4o-mini") {
+  auto models = defaultModels();
+  models["chatModel"] = main;
+  models["chatModels"] = {main, backup};
+  return models;
+}
+
 // A service configured with the fake provider, and a user whose key and
 // models are saved.
 class AiServiceTest : public ServiceTest {
