@@ -1,6 +1,14 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { apiFetch, apiRequest } from '../api';
-import { DEFAULT_CHAT_SYSTEM_PROMPT, EMPTY_STREAM_ERROR, STREAM_CUT_MESSAGE, generateChat, generateText, streamChat } from './chat';
+import {
+  DEFAULT_CHAT_SYSTEM_PROMPT,
+  EMPTY_STREAM_ERROR,
+  STREAM_CUT_MESSAGE,
+  STREAM_LOST_ERROR,
+  generateChat,
+  generateText,
+  streamChat,
+} from './chat';
 
 vi.mock('../api', () => ({ apiFetch: vi.fn(), apiRequest: vi.fn() }));
 
@@ -61,6 +69,42 @@ describe('streamChat', () => {
   ])('%s', async (_name, body, extra) => {
     fetchMock.mockResolvedValue(streamedResponse([bytes(body)]));
     await expect(streamChat(null, messages, () => {})).resolves.toEqual({ text: '完', mode: 'live', ...extra });
+  });
+
+  test('a connection dropped mid-answer keeps what arrived; one dropped before any text fails in Chinese', async () => {
+    // Each read takes the next piece; the one after the last fails as a dropped connection does.
+    const dropped = (pieces: Uint8Array[]) =>
+      new Response(
+        new ReadableStream<Uint8Array>({
+          pull(controller) {
+            const piece = pieces.shift();
+            if (piece) controller.enqueue(piece);
+            else controller.error(new TypeError('network error'));
+          },
+        }),
+      );
+    fetchMock.mockResolvedValueOnce(dropped([bytes('data: {"text":"半"}\n')]));
+    await expect(streamChat(null, messages, () => {})).resolves.toEqual({ text: '半', mode: 'live', incomplete: STREAM_CUT_MESSAGE });
+    fetchMock.mockResolvedValueOnce(dropped([]));
+    await expect(streamChat(null, messages, () => {})).rejects.toThrow(STREAM_LOST_ERROR);
+  });
+
+  test('stopping by the caller is passed on as it is', async () => {
+    const controller = new AbortController();
+    let sent = false;
+    const stopped = new ReadableStream<Uint8Array>({
+      pull(stream) {
+        if (!sent) {
+          sent = true;
+          stream.enqueue(bytes('data: {"text":"半"}\n'));
+          return;
+        }
+        controller.abort();
+        stream.error(new DOMException('aborted', 'AbortError'));
+      },
+    });
+    fetchMock.mockResolvedValue(new Response(stopped));
+    await expect(streamChat(null, messages, () => {}, undefined, controller.signal)).rejects.toThrow('aborted');
   });
 
   test('a stream that stops before any text fails with its reason', async () => {

@@ -7,6 +7,7 @@ export const NO_CONTENT_TEXT = '未收到内容';
 export const EMPTY_STREAM_ERROR = '模型没有返回有效内容';
 /** Why an answer stopped when the stream ended with neither its end marker nor a reason. */
 export const STREAM_CUT_MESSAGE = '回答中断：连接在回答结束前断开，已保留收到的部分';
+export const STREAM_LOST_ERROR = '与服务的连接中断，没有收到回答，请重试';
 
 interface TextCompletion {
   choices?: Array<{ message?: { content?: string | null } }>;
@@ -99,14 +100,23 @@ export async function streamChat(
 
   const splitter = new StreamLineSplitter();
   const reader = response.body.getReader();
+  let connectionLost = false;
   for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    consume(splitter.push(value));
+    let piece: ReadableStreamReadResult<Uint8Array>;
+    try {
+      piece = await reader.read();
+    } catch (error) {
+      // Stopping is the caller's own doing; a dropped connection keeps what arrived.
+      if (signal?.aborted) throw error;
+      connectionLost = true;
+      break;
+    }
+    if (piece.done) break;
+    consume(splitter.push(piece.value));
   }
   consume(splitter.finish());
 
-  if (!text) throw new Error(stopReason ?? EMPTY_STREAM_ERROR);
+  if (!text) throw new Error(stopReason ?? (connectionLost ? STREAM_LOST_ERROR : EMPTY_STREAM_ERROR));
   const incomplete = stopReason ?? (finished ? undefined : STREAM_CUT_MESSAGE);
   return incomplete ? { text, mode: 'live', incomplete } : { text, mode: 'live' };
 }
