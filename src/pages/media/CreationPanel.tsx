@@ -11,8 +11,8 @@ import type { MediaLab } from './useMediaLab';
 export function CreationPanel({ lab }: { lab: MediaLab }) {
   const { kind, options, setOption } = lab;
   return (
-    <section className="lab-panel creation-panel" aria-labelledby="creation-heading">
-      <h2 id="creation-heading">创作描述</h2>
+    <section className="lab-panel creation-panel">
+      <h2>创作描述</h2>
       <PromptSection form={lab.prompt} />
       <ReferenceBlock kind={kind} refs={lab.refs} />
       <RatioButtons ratio={options.ratio} onChange={(ratio) => setOption('ratio', ratio)} />

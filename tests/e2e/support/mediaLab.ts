@@ -1,0 +1,49 @@
+import type { Page } from 'playwright-core';
+import { encodePng } from '../../../tools/fake-provider/png.mjs';
+import type { FakeProvider } from './fakeProvider';
+
+export type LabKind = '图片生成' | '视频生成';
+
+/** Opens a media lab page; with a project name, that project is opened first and so is current. */
+export async function openLab(page: Page, kind: LabKind, projectName?: string) {
+  if (projectName) {
+    await page.getByRole('button', { name: '项目空间' }).click();
+    await page.getByRole('article', { name: projectName }).click();
+  }
+  await page.getByRole('button', { name: kind, exact: true }).click();
+  await page.getByRole('heading', { level: 1, name: kind }).waitFor();
+}
+
+export interface PickedFile {
+  name: string;
+  mimeType: string;
+  buffer: Buffer;
+}
+
+export function pngFile(name: string, seed: number): PickedFile {
+  return { name, mimeType: 'image/png', buffer: encodePng(48, 32, seed) };
+}
+
+export const dataUrlOf = (file: PickedFile) => `data:${file.mimeType};base64,${file.buffer.toString('base64')}`;
+
+/** Picks a file through the chooser that "添加参考图" opens. */
+export async function addReference(page: Page, file: PickedFile) {
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByRole('button', { name: '添加参考图' }).click();
+  await (await chooser).setFiles(file);
+}
+
+interface RecordedRequest {
+  method: string;
+  path: string;
+  body: Record<string, unknown> | null;
+}
+
+/** The requests the provider received on a path, oldest first. */
+export async function providerRequests(provider: FakeProvider, method: string, path: string): Promise<RecordedRequest[]> {
+  const { data } = (await provider.control('requests')) as { data: RecordedRequest[] };
+  return data.filter((request) => request.method === method && request.path === path);
+}
+
+export const historyRows = (page: Page) => page.locator('.history-row');
+export const firstBadge = (page: Page) => historyRows(page).first().locator('.task-badge');
