@@ -2,7 +2,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import { useServiceAndBrowser } from './support/environment';
 import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
-import { addReference, dataUrlOf, firstBadge, historyRows, openLab, pngFile, providerRequests } from './support/mediaLab';
+import { addReference, dataUrlOf, firstBadge, historyRows, openLab, pngFile, providerRequests, REFRESHED } from './support/mediaLab';
 import { callApi, createProjectThroughApi, openSignedInStudio, registerThroughApi, saveProviderModels } from './support/serviceApi';
 import { serveUpdateManifest } from './support/studio';
 
@@ -66,7 +66,7 @@ describe('image page against the service and the fake provider', () => {
 
     await page.getByRole('status').getByText('已生成 3 张图片并保存到本机素材库。').waitFor();
     const strip = page.locator('.result-thumb');
-    expect(await strip.evaluateAll((buttons) => buttons.map((button) => button.title))).toEqual(['查看第 1 张', '查看第 2 张', '查看第 3 张']);
+    expect(await strip.evaluateAll((buttons) => buttons.map((button) => button.getAttribute('title')))).toEqual(['查看第 1 张', '查看第 2 张', '查看第 3 张']);
     const stripSources = await page.locator('.result-thumb img').evaluateAll((images) => images.map((image) => image.getAttribute('src')));
     expect(await page.getByAltText('AI 生成结果').getAttribute('src')).toBe(stripSources[0]);
     expect(await strip.nth(0).getAttribute('aria-pressed')).toBe('true');
@@ -91,7 +91,7 @@ describe('image page against the service and the fake provider', () => {
       const { data } = await callApi<{ data: AssetEntry[] }>(env.server.origin, token, 'GET', `/assets?projectId=${projectId}`);
       return data.find((asset) => url.endsWith(asset.url))?.metadata.thumbnailUrl;
     };
-    await expect.poll(() => thumbnailOf(first)).toBeTruthy();
+    await expect.poll(() => thumbnailOf(first), REFRESHED).toBeTruthy();
     const thumbnailUrl = (await thumbnailOf(first))!;
     expect(thumbnailUrl).toMatch(/\.jpg$/);
     expect(await pictureSize(first)).toEqual([1792, 1024]);
@@ -107,7 +107,7 @@ describe('image page against the service and the fake provider', () => {
     const failure = page.getByRole('alert');
     await failure.waitFor();
     expect(await failure.innerText()).toMatch(/^失败：.+/);
-    await expect.poll(() => firstBadge(page).innerText()).toBe('失败');
+    await expect.poll(() => firstBadge(page).innerText(), REFRESHED).toBe('失败');
 
     await historyRows(page).first().click();
     const dialog = page.getByRole('dialog', { name: '生成任务详情' });
@@ -117,7 +117,7 @@ describe('image page against the service and the fake provider', () => {
 
     await page.getByRole('status').getByText('已重新生成 1 张图片。').waitFor();
     expect(await dialog.count()).toBe(0);
-    await expect.poll(() => firstBadge(page).innerText()).toBe('已完成');
+    await expect.poll(() => firstBadge(page).innerText(), REFRESHED).toBe('已完成');
     const prompts = (await providerRequests(provider, 'POST', '/v1/images/generations')).map((request) => request.body?.prompt);
     // the retry sends the task's stored prompt as it is
     expect(prompts).toEqual([prompts[0], prompts[0]]);
@@ -173,7 +173,7 @@ describe('image page against the service and the fake provider', () => {
     await page.locator('.reference-card').first().waitFor();
     await addReference(page, second);
     const cards = page.locator('.reference-card');
-    await expect.poll(() => cards.count()).toBe(2);
+    await expect.poll(() => cards.count(), REFRESHED).toBe(2);
     expect(await cards.first().getByRole('button', { name: '‹' }).isDisabled()).toBe(true);
 
     await cards.nth(1).getByRole('button', { name: '‹' }).click();

@@ -2,6 +2,9 @@ import type { Page } from 'playwright-core';
 import { encodePng } from '../../../tools/fake-provider/png.mjs';
 import type { FakeProvider } from './fakeProvider';
 
+/** For `expect.poll` on what the page's four-second refresh brings. */
+export const REFRESHED = { timeout: 20_000 };
+
 export type LabKind = '图片生成' | '视频生成';
 
 /** Opens a media lab page; with a project name, that project is opened first and so is current. */
