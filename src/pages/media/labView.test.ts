@@ -64,8 +64,11 @@ describe('results of runs and retries', () => {
     expect([empty.previewUrl, empty.resultUrls]).toEqual(['/media/n1.png', []]);
   });
 
-  test('a retry without URLs empties the preview', () => {
-    expect(apply(showing, { type: 'resultShown', urls: [], keepPreview: false }).previewUrl).toBe('');
+  test('a retry without URLs empties the preview, which the next refresh fills again even when the list is unchanged', () => {
+    const emptied = apply(showing, { type: 'resultShown', urls: [], keepPreview: false });
+    expect(emptied.previewUrl).toBe('');
+    expect(apply(emptied, { type: 'tasksUnchanged' }).previewUrl).toBe('/media/a1.png');
+    expect(apply(showing, { type: 'tasksUnchanged' })).toBe(showing);
   });
 
   test('the result of the run itself is not shown a second time when its task completes', () => {

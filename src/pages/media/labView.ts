@@ -15,6 +15,8 @@ export const emptyView: LabView = { tasks: [], detail: null, previewUrl: '', res
 
 export type LabViewAction =
   | { type: 'tasksReceived'; kind: MediaKind; rows: unknown }
+  /** The list answer was the same text as the last one: only the empty-preview rule can apply. */
+  | { type: 'tasksUnchanged' }
   /** A run or retry came back; `keepPreview` keeps the old preview when it brought nothing. */
   | { type: 'resultShown'; urls: readonly string[]; taskId?: string; keepPreview: boolean }
   | { type: 'previewChosen'; url: string }
@@ -29,8 +31,7 @@ function sameIds(left: ReadonlySet<string>, right: ReadonlySet<string>): boolean
   return left.size === right.size && [...left].every((id) => right.has(id));
 }
 
-function afterRefresh(view: LabView, kind: MediaKind, rows: unknown): LabView {
-  const tasks = tasksOfKind(rows, kind, view.tasks);
+function afterRefresh(view: LabView, tasks: readonly GenerationTask[]): LabView {
   const detail = view.detail ? (tasks.find((task) => task.id === view.detail!.id) ?? view.detail) : null;
   const watched = new Set(tasks.filter(isPendingTask).map((task) => task.id));
 
@@ -48,7 +49,9 @@ function afterRefresh(view: LabView, kind: MediaKind, rows: unknown): LabView {
 export function labViewReducer(view: LabView, action: LabViewAction): LabView {
   switch (action.type) {
     case 'tasksReceived':
-      return afterRefresh(view, action.kind, action.rows);
+      return afterRefresh(view, tasksOfKind(action.rows, action.kind, view.tasks));
+    case 'tasksUnchanged':
+      return afterRefresh(view, view.tasks);
     case 'resultShown': {
       // The page has shown this task's result itself; its finishing is no news.
       const watched = new Set(view.watched);

@@ -1,10 +1,25 @@
-import { apiRequest } from '../../api';
+import { apiFetch, apiRequest } from '../../api';
 
-/** The generation tasks of the current project, or all of the user's without one. */
-export async function fetchTasks(projectId: string): Promise<unknown> {
+/**
+ * The task list answer as it came, for the current project or, without one,
+ * all of the user's. The page compares it with the previous answer before
+ * reading it: most refreshes bring nothing new.
+ */
+export async function fetchTaskListText(projectId: string): Promise<string> {
   const query = projectId ? `?projectId=${encodeURIComponent(projectId)}` : '';
-  const answer = await apiRequest<{ data?: unknown }>(`/tasks${query}`);
-  return answer.data;
+  const response = await apiFetch(`/tasks${query}`);
+  // A failed refresh is never shown, so its message is not read.
+  if (!response.ok) throw new Error(`请求失败 ${response.status}`);
+  return response.text();
+}
+
+/** The rows of a task list answer; anything unreadable lists nothing. */
+export function taskRows(text: string): unknown {
+  try {
+    return (JSON.parse(text) as { data?: unknown } | null)?.data;
+  } catch {
+    return undefined;
+  }
 }
 
 export async function cancelGenerationTask(taskId: string): Promise<void> {

@@ -31,6 +31,9 @@ export function useMediaLab(kind: MediaKind) {
   const model = currentModelOf(settings, kind);
 
   const [view, dispatch] = useReducer(labViewReducer, emptyView);
+  const shownPreview = useRef(view.previewUrl);
+  shownPreview.current = view.previewUrl;
+  const previewIsEmpty = useCallback(() => shownPreview.current === '', []);
   const [note, setNote] = useState<Note>(NO_NOTE);
   const [options, setOptions] = useState<LabOptions>(DEFAULT_OPTIONS);
   const [busy, setBusy] = useState(false);
@@ -42,7 +45,7 @@ export function useMediaLab(kind: MediaKind) {
 
   const prompt = usePromptForm(kind, userId, setNote);
   const refs = useReferences(kind, projectId, setNote);
-  const loadTasks = useTaskRefresh(kind, projectId, dispatch);
+  const loadTasks = useTaskRefresh(kind, projectId, dispatch, previewIsEmpty);
 
   const setOption = useCallback(<Key extends keyof LabOptions>(key: Key, value: LabOptions[Key]) => {
     setOptions((current) => ({ ...current, [key]: value }));
