@@ -1,10 +1,19 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import { afterAll, afterEach, beforeEach, describe, expect, test } from 'vitest';
+import type { SignedInStudio } from './support/accounts';
 import { useServiceAndBrowser } from './support/environment';
 import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
-import { addReference, dataUrlOf, firstBadge, historyRows, openLab, pngFile, providerRequests, REFRESHED } from './support/mediaLab';
-import { callApi, createProjectThroughApi, openSignedInStudio, registerThroughApi, saveProviderModels } from './support/serviceApi';
-import { serveUpdateManifest } from './support/studio';
+import {
+  addReference,
+  dataUrlOf,
+  firstBadge,
+  historyRows,
+  openLab,
+  openLabStudio,
+  pngFile,
+  providerRequests,
+  REFRESHED,
+} from './support/mediaLab';
 
 let provider: FakeProvider;
 const env = useServiceAndBrowser(async () => {
@@ -12,23 +21,19 @@ const env = useServiceAndBrowser(async () => {
   return ['--provider-url', `${provider.origin}/v1`];
 });
 
-const MODELS = { image: ['gpt-image-1'], video: ['sora-2'] };
-const PROJECT = '雨夜来信';
-let token = '';
-let projectId = '';
+const PROJECT = { name: '雨夜来信', type: '漫剧' } as const;
+let studio: SignedInStudio;
 let page: Page;
 
-beforeAll(async () => {
-  token = await registerThroughApi(env.server.origin);
-  await saveProviderModels(env.server.origin, token, MODELS);
-  projectId = await createProjectThroughApi(env.server.origin, token, PROJECT);
-  await serveUpdateManifest(env.browser.context);
-});
-
+/** A fresh account with one project, which the project space makes current. */
 beforeEach(async () => {
   await provider.control('reset');
-  await page?.close();
-  page = await openSignedInStudio(env.browser.context, env.server.origin, token, MODELS);
+  studio = await openLabStudio(env, [PROJECT]);
+  page = studio.page;
+});
+
+afterEach(async () => {
+  await studio?.close();
 });
 
 afterAll(async () => {
@@ -57,7 +62,7 @@ function pictureSize(url: string): Promise<[number, number]> {
 
 describe('image page against the service and the fake provider', () => {
   test('a run of three pictures shows the first, the strip and the note, and the new asset gets a small thumbnail', async () => {
-    await openLab(page, '图片生成', PROJECT);
+    await openLab(page, '图片生成');
     await page.getByLabel('提示词风格').selectOption('角色设定');
     await page.getByLabel('反向提示词（可选）').fill('  文字水印 ');
     await page.getByLabel('生成数量').selectOption('3');
@@ -88,7 +93,7 @@ describe('image page against the service and the fake provider', () => {
     // the 1792 × 1024 picture's thumbnail is scaled into 360 × 240
     const first = stripSources[0]!;
     const thumbnailOf = async (url: string) => {
-      const { data } = await callApi<{ data: AssetEntry[] }>(env.server.origin, token, 'GET', `/assets?projectId=${projectId}`);
+      const { data } = await studio.session.call<{ data: AssetEntry[] }>('GET', `/assets?projectId=${studio.projects[0].id}`);
       return data.find((asset) => url.endsWith(asset.url))?.metadata.thumbnailUrl;
     };
     await expect.poll(() => thumbnailOf(first), REFRESHED).toBeTruthy();
@@ -158,15 +163,13 @@ describe('image page against the service and the fake provider', () => {
 
   test('references go to the model in the order the user arranged them', async () => {
     // an account without projects has nowhere to file an upload
-    const elsewhere = await env.browser.newContext();
-    await serveUpdateManifest(elsewhere);
-    const newcomer = await openSignedInStudio(elsewhere, env.server.origin, await registerThroughApi(env.server.origin), MODELS);
-    await openLab(newcomer, '图片生成');
-    await newcomer.getByRole('button', { name: '添加参考图' }).click();
-    await newcomer.getByRole('alert').getByText('请先在项目空间打开一个项目，再上传参考图。').waitFor();
-    await elsewhere.close();
+    const newcomer = await openLabStudio(env);
+    await openLab(newcomer.page, '图片生成');
+    await newcomer.page.getByRole('button', { name: '添加参考图' }).click();
+    await newcomer.page.getByRole('alert').getByText('请先在项目空间打开一个项目，再上传参考图。').waitFor();
+    await newcomer.close();
 
-    await openLab(page, '图片生成', PROJECT);
+    await openLab(page, '图片生成');
     const first = pngFile('第一张.png', 11);
     const second = pngFile('第二张.png', 22);
     await addReference(page, first);
@@ -186,7 +189,7 @@ describe('image page against the service and the fake provider', () => {
 
     const [generation] = await providerRequests(provider, 'POST', '/v1/images/generations');
     expect(generation.body?.image).toEqual([dataUrlOf(second), dataUrlOf(first)]);
-    const { data } = await callApi<{ data: { name: string }[] }>(env.server.origin, token, 'GET', `/assets?projectId=${projectId}`);
+    const { data } = await studio.session.call<{ data: { name: string }[] }>('GET', `/assets?projectId=${studio.projects[0].id}`);
     expect(data.map((asset) => asset.name)).toEqual(expect.arrayContaining(['生图参考 · 第一张.png', '生图参考 · 第二张.png']));
   });
 });

@@ -1,10 +1,9 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import { afterAll, afterEach, beforeEach, describe, expect, test } from 'vitest';
+import type { SignedInStudio } from './support/accounts';
 import { useServiceAndBrowser } from './support/environment';
 import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
-import { addReference, dataUrlOf, firstBadge, historyRows, openLab, pngFile, providerRequests, REFRESHED } from './support/mediaLab';
-import { callApi, createProjectThroughApi, openSignedInStudio, registerThroughApi, saveProviderModels } from './support/serviceApi';
-import { serveUpdateManifest } from './support/studio';
+import { addReference, dataUrlOf, firstBadge, historyRows, openLab, openLabStudio, pngFile, providerRequests, REFRESHED } from './support/mediaLab';
 
 let provider: FakeProvider;
 const env = useServiceAndBrowser(async () => {
@@ -12,22 +11,18 @@ const env = useServiceAndBrowser(async () => {
   return ['--provider-url', `${provider.origin}/v1`];
 });
 
-const MODELS = { image: ['gpt-image-1'], video: ['sora-2'] };
-const PROJECT = '末班车';
-let token = '';
+let studio: SignedInStudio;
 let page: Page;
 
-beforeAll(async () => {
-  token = await registerThroughApi(env.server.origin);
-  await saveProviderModels(env.server.origin, token, MODELS);
-  await createProjectThroughApi(env.server.origin, token, PROJECT);
-  await serveUpdateManifest(env.browser.context);
-});
-
+/** A fresh account with one project, which the project space makes current. */
 beforeEach(async () => {
   await provider.control('reset');
-  await page?.close();
-  page = await openSignedInStudio(env.browser.context, env.server.origin, token, MODELS);
+  studio = await openLabStudio(env, [{ name: '末班车', type: '漫剧' }]);
+  page = studio.page;
+});
+
+afterEach(async () => {
+  await studio?.close();
 });
 
 afterAll(async () => {
@@ -41,7 +36,7 @@ interface ListedTask {
 }
 
 async function newestVideoTask(): Promise<ListedTask> {
-  const { data } = await callApi<{ data: (ListedTask & { kind: string })[] }>(env.server.origin, token, 'GET', '/tasks');
+  const { data } = await studio.session.call<{ data: (ListedTask & { kind: string })[] }>('GET', '/tasks');
   return data.find((task) => task.kind === 'video')!;
 }
 
@@ -58,7 +53,7 @@ async function startHeldVideo(prompt: string) {
 
 describe('video page against the service and the fake provider', () => {
   test('a run with a first frame ends in a playable preview', async () => {
-    await openLab(page, '视频生成', PROJECT);
+    await openLab(page, '视频生成');
     expect(await page.getByText('未添加首帧参考图').count()).toBe(1);
     await addReference(page, pngFile('首帧甲.png', 3));
     await page.getByText('已添加：首帧甲.png').waitFor();

@@ -1,6 +1,7 @@
 import { memo, useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { Clock } from 'lucide-react';
-import { localDateTime, promptOrPlaceholder, taskBadge, type GenerationTask } from './tasks';
+import { formatDateTime } from '../../util/dateTime';
+import { promptOrPlaceholder, taskBadge, type GenerationTask } from './tasks';
 import { visibleRows, type RowRange } from './visibleRows';
 
 // Must match the row height in media.css: rows are placed by arithmetic, not measured.
@@ -25,7 +26,7 @@ const HistoryRow = memo(function HistoryRow({ task, onOpen }: { task: Generation
         <span className="history-text">
           <strong>{promptOrPlaceholder(task)}</strong>
           <span>
-            {task.model || '自动选择模型'} · {localDateTime(task.createdAt)}
+            {task.model || '自动选择模型'} · {formatDateTime(task.createdAt)}
           </span>
         </span>
         <Clock size={15} className="history-clock" aria-hidden="true" />

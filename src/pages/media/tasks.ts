@@ -62,22 +62,6 @@ export function taskBadge(task: GenerationTask): { text: string; tone: 'done' | 
 
 export const promptOrPlaceholder = (task: GenerationTask) => task.prompt || '未填写提示词';
 
-const dateTime = new Intl.DateTimeFormat('zh-CN', {
-  year: 'numeric',
-  month: '2-digit',
-  day: '2-digit',
-  hour: '2-digit',
-  minute: '2-digit',
-  second: '2-digit',
-  hour12: false,
-});
-
-/** A timestamp in local date and time; text that is no date is shown as it came. */
-export function localDateTime(timestamp: string): string {
-  const date = new Date(timestamp);
-  return Number.isNaN(date.getTime()) ? timestamp : dateTime.format(date);
-}
-
 export const canCancel = (task: GenerationTask) => task.kind === 'video' && isPendingTask(task);
 export const canRetry = (task: GenerationTask) => task.status === 'failed' || task.status === 'cancelled';
 

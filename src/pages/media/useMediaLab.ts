@@ -1,7 +1,7 @@
 import { useCallback, useReducer, useRef, useState } from 'react';
-import { describeFailure } from '../../api';
 import { generateMedia } from '../../services';
 import { useStudio } from '../../store/studio';
+import { userMessage } from '../../util/failureText';
 import { generationOptions } from './generationOptions';
 import { DEFAULT_OPTIONS, type LabOptions, type MediaKind } from './labOptions';
 import { emptyView, labViewReducer } from './labView';
@@ -74,7 +74,7 @@ export function useMediaLab(kind: MediaKind) {
       );
       setNote(finish(result));
     } catch (failure) {
-      if (!cancelledDuringRun.current) setNote(failed(describeFailure(failure)));
+      if (!cancelledDuringRun.current) setNote(failed(userMessage(failure)));
     } finally {
       running.current = false;
       setBusy(false);
@@ -119,7 +119,7 @@ export function useMediaLab(kind: MediaKind) {
       dispatch({ type: 'detailClosed' });
       void loadTasks();
     } catch (failure) {
-      setNote(cancelNote.failed(describeFailure(failure)));
+      setNote(cancelNote.failed(userMessage(failure)));
     }
   }
 

@@ -1,6 +1,7 @@
 import { useState } from 'react';
-import { describeFailure, resolveMediaUrl } from '../../api';
+import { resolveMediaUrl } from '../../api';
 import { fileDataUrl } from '../../util/fileDataUrl';
+import { userMessage } from '../../util/failureText';
 import { KIND_TEXTS, type MediaKind } from './labOptions';
 import { uploadImageAsset } from './mediaLabApi';
 import { referenceNote, type Note } from './notes';
@@ -38,7 +39,7 @@ export function useReferences(kind: MediaKind, projectId: string, setNote: (note
         setFirstFrame({ url, name: file.name, preview });
       }
     } catch (failure) {
-      setNote(referenceNote.failed(describeFailure(failure)));
+      setNote(referenceNote.failed(userMessage(failure)));
     } finally {
       setUploading(false);
     }
