@@ -7,24 +7,18 @@ import type { FakeProvider } from './fakeProvider';
 /** The models the service uses for the lab's tests, and the studio's stored settings show. */
 export const LAB_MODELS = { image: ['gpt-image-1'], video: ['sora-2'] };
 
+const LAB_MODEL_SETTINGS = {
+  chatModel: '',
+  imageModel: LAB_MODELS.image[0],
+  videoModel: LAB_MODELS.video[0],
+  chatModels: [],
+  imageModels: LAB_MODELS.image,
+  videoModels: LAB_MODELS.video,
+};
+
 const STUDIO_RECORD = JSON.stringify({
   version: 3,
-  state: {
-    user: null,
-    projects: [],
-    currentProjectId: '',
-    chapters: [],
-    settings: {
-      baseUrl: '',
-      apiKey: '',
-      chatModel: '',
-      imageModel: LAB_MODELS.image[0],
-      videoModel: LAB_MODELS.video[0],
-      chatModels: [],
-      imageModels: LAB_MODELS.image,
-      videoModels: LAB_MODELS.video,
-    },
-  },
+  state: { user: null, projects: [], currentProjectId: '', chapters: [], settings: { baseUrl: '', apiKey: '', ...LAB_MODEL_SETTINGS } },
 });
 
 /**
@@ -41,15 +35,7 @@ export async function openLabStudio(env: TestEnvironment, projects: ProjectSeed[
       }, STUDIO_RECORD);
     },
   });
-  await studio.session.call('PUT', '/provider/models', {
-    apiKey: 'sk-e2e-key',
-    chatModel: '',
-    imageModel: LAB_MODELS.image[0],
-    videoModel: LAB_MODELS.video[0],
-    chatModels: [],
-    imageModels: LAB_MODELS.image,
-    videoModels: LAB_MODELS.video,
-  });
+  await studio.session.call('PUT', '/provider/models', { apiKey: 'sk-e2e-key', ...LAB_MODEL_SETTINGS });
   return studio;
 }
 
