@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { randomId } from '../../util/randomId';
 import { DEFAULT_DESCRIPTION, type MediaKind } from './labOptions';
 import { templateNote, type Note } from './notes';
 import { composePrompt, DEFAULT_PRESET } from './prompt';
@@ -33,7 +34,7 @@ export function usePromptForm(kind: MediaKind, userId: string | undefined, setNo
     const name = templateName(templateNameField, kind, templates);
     setTemplates(
       withNewTemplate(templates, {
-        id: crypto.randomUUID(),
+        id: randomId(),
         name,
         prompt,
         negativePrompt: negativePrompt.trim(),

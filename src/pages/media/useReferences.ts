@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { resolveMediaUrl } from '../../api';
 import { fileDataUrl } from '../../util/fileDataUrl';
+import { randomId } from '../../util/randomId';
 import { userMessage } from '../../util/failureText';
 import { KIND_TEXTS, type MediaKind } from './labOptions';
 import { uploadImageAsset } from './mediaLabApi';
@@ -34,7 +35,7 @@ export function useReferences(kind: MediaKind, projectId: string, setNote: (note
       const preview = await fileDataUrl(file);
       const url = resolveMediaUrl(await uploadImageAsset(projectId, KIND_TEXTS[kind].referenceNamePrefix + file.name, preview));
       if (kind === 'image') {
-        setReferences((list) => withReference(list, { id: crypto.randomUUID(), name: file.name, url, preview }));
+        setReferences((list) => withReference(list, { id: randomId(), name: file.name, url, preview }));
       } else {
         setFirstFrame({ url, name: file.name, preview });
       }
