@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     limits.bodyBudgetBytes = options.bodyBudgetBytes;
     limits.maxConnections = options.maxConnections;
     limits.requestTimeout = options.requestTimeout;
-    HttpServer server({options.host, options.port, options.workerThreads, limits, options.trustedProxies}, api);
+    HttpServer server(
+        {options.host, options.port, options.workerThreads, options.aiWorkerThreads, limits, options.trustedProxies}, api);
     server.addLane(kPasswordLane, passwordThreads(), kPasswordLaneCapacity, kPasswordLaneBusy, kPasswordNiceness);
     server.checkSessionsWith([&context](const Request& request) { return hasLiveSession(context.store, request); });
     // The origin list needs the real port when a free one was picked.

@@ -24,14 +24,30 @@ constexpr OptionSpec kOptions[] = {
     {"--provider-url", "TOVANI_PROVIDER_URL", "URL", "OpenAI-compatible base address of the AI provider"},
     {"--allow-origin", "TOVANI_ALLOW_ORIGINS", "ORIGIN", "extra browser origin allowed by CORS (repeatable; env: comma-separated)"},
     {"--max-body-mb", "TOVANI_MAX_BODY_MB", "N", "largest accepted request body in MiB (default 256)"},
-    {"--workers", "TOVANI_WORKERS", "N", "threads for database and provider work (default 8)"},
+    {"--public-url", "TOVANI_PUBLIC_URL", "URL", "address users reach the service at, if not the listen address"},
+    {"--workers", "TOVANI_WORKERS", "N", "threads for short requests (default 8)"},
+    {"--ai-workers", "TOVANI_AI_WORKERS", "N", "threads for model calls and streamed answers (default 32)"},
+    {"--provider-connect-timeout", "TOVANI_PROVIDER_CONNECT_TIMEOUT", "SECONDS",
+     "longest wait to connect to the provider (default 10)"},
+    {"--provider-first-byte-timeout", "TOVANI_PROVIDER_FIRST_BYTE_TIMEOUT", "SECONDS",
+     "longest wait for the provider to start answering (default 180)"},
+    {"--provider-idle-timeout", "TOVANI_PROVIDER_IDLE_TIMEOUT", "SECONDS",
+     "longest silence inside an answer (default 90)"},
+    {"--provider-deadline", "TOVANI_PROVIDER_DEADLINE", "SECONDS",
+     "longest wait for one answer, backup models included (default 300)"},
+    {"--video-poll-interval", "TOVANI_VIDEO_POLL_INTERVAL", "SECONDS",
+     "pause between looks at a video job of the provider (default 1)"},
     {"--max-connections", "TOVANI_MAX_CONNECTIONS", "N", "open connections served at once (default 512)"},
     {"--max-inflight-mb", "TOVANI_MAX_INFLIGHT_MB", "N", "request bodies held in memory at once, in MiB (default 512)"},
-    {"--request-timeout", "TOVANI_REQUEST_TIMEOUT", "TIME", "time a request's head and each piece of its body may take (default 15s)"},
-    {"--trusted-proxy", "TOVANI_TRUSTED_PROXIES", "ADDR", "reverse proxy whose X-Forwarded-For is believed (repeatable; env: comma-separated)"},
-    {"--registrations-per-hour", "TOVANI_REGISTRATIONS_PER_HOUR", "N", "new accounts one client address may create an hour (default 20)"},
-    {"--session-idle", "TOVANI_SESSION_IDLE", "TIME", "a session unused this long ends (default 30d)"},
-    {"--session-lifetime", "TOVANI_SESSION_LIFETIME", "TIME", "a session ends this long after sign-in (default 90d)"},
+    {"--request-timeout", "TOVANI_REQUEST_TIMEOUT", "SECONDS",
+     "longest wait for a request's head, and for each piece of its body (default 15)"},
+    {"--trusted-proxy", "TOVANI_TRUSTED_PROXIES", "ADDR",
+     "reverse proxy whose X-Forwarded-For is believed (repeatable; env: comma-separated)"},
+    {"--registrations-per-hour", "TOVANI_REGISTRATIONS_PER_HOUR", "N",
+     "new accounts one client address may create an hour (default 20)"},
+    {"--session-idle", "TOVANI_SESSION_IDLE", "SECONDS", "a session unused this long ends (default 2592000, 30 days)"},
+    {"--session-lifetime", "TOVANI_SESSION_LIFETIME", "SECONDS",
+     "a session ends this long after sign-in (default 7776000, 90 days)"},
 };
 
 // Flags that may be given several times; from the environment, comma-separated.
@@ -54,18 +70,36 @@ bool parsePositive(std::string_view text, std::uint64_t& out) {
   return ec == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
-// A positive number with a unit: "500ms", "15s", "10m", "12h", "30d".
-bool parseDuration(std::string_view text, std::chrono::milliseconds& out) {
-  const auto unitAt = text.find_first_not_of("0123456789");
-  if (unitAt == std::string_view::npos || unitAt == 0) return false;
-  std::uint64_t amount = 0;
-  if (!parsePositive(text.substr(0, unitAt), amount) || amount > 100000) return false;
-  const auto unit = text.substr(unitAt);
-  const std::uint64_t scale = unit == "ms" ? 1 : unit == "s" ? 1000 : unit == "m" ? 60'000 : unit == "h" ? 3'600'000
-                              : unit == "d" ? 86'400'000 : 0;
-  if (scale == 0) return false;
-  out = std::chrono::milliseconds(amount * scale);
+constexpr double kDay = 86400;
+
+// Seconds, fractions allowed ("0.5"), between a millisecond and `most`.
+bool parseSeconds(std::string_view text, std::chrono::milliseconds& out, double most) {
+  double seconds = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0.001 && seconds <= most)) return false;
+  out = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
   return true;
+}
+
+struct DurationOption {
+  std::string_view flag;
+  std::chrono::milliseconds ServerOptions::*field;
+  double mostSeconds = kDay;
+};
+
+constexpr DurationOption kDurations[] = {
+    {"--provider-connect-timeout", &ServerOptions::providerConnectTimeout},
+    {"--provider-first-byte-timeout", &ServerOptions::providerFirstByteTimeout},
+    {"--provider-idle-timeout", &ServerOptions::providerIdleTimeout},
+    {"--provider-deadline", &ServerOptions::providerDeadline},
+    {"--video-poll-interval", &ServerOptions::videoPollInterval},
+    {"--request-timeout", &ServerOptions::requestTimeout},
+    {"--session-idle", &ServerOptions::sessionIdle, 10 * 365 * kDay},
+    {"--session-lifetime", &ServerOptions::sessionLifetime, 10 * 365 * kDay},
+};
+
+bool parseCount(std::string_view text, std::uint64_t most, std::uint64_t& out) {
+  return parsePositive(text, out) && out <= most;
 }
 
 void appendList(std::vector<std::string>& list, const std::string& value, bool fromEnvironment) {
@@ -81,6 +115,13 @@ void appendList(std::vector<std::string>& list, const std::string& value, bool f
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
+}
+
+bool parseThreads(std::string_view text, unsigned& out) {
+  std::uint64_t threads = 0;
+  if (!parsePositive(text, threads) || threads > 256) return false;
+  out = static_cast<unsigned>(threads);
+  return true;
 }
 
 // Applies one option value; returns an error text or "".
@@ -102,27 +143,29 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
     std::uint64_t megabytes = 0;
     if (!parsePositive(value, megabytes) || megabytes > 4096) return "invalid --max-body-mb value: " + value;
     options.maxBodyBytes = megabytes * 1024 * 1024;
+  } else if (flag == "--public-url") {
+    options.publicUrl = value;
   } else if (flag == "--workers") {
-    std::uint64_t workers = 0;
-    if (!parsePositive(value, workers) || workers > 256) return "invalid --workers value: " + value;
-    options.workerThreads = static_cast<unsigned>(workers);
+    if (!parseThreads(value, options.workerThreads)) return "invalid --workers value: " + value;
+  } else if (flag == "--ai-workers") {
+    if (!parseThreads(value, options.aiWorkerThreads)) return "invalid --ai-workers value: " + value;
   } else if (flag == "--max-connections") {
     std::uint64_t connections = 0;
-    if (!parsePositive(value, connections) || connections > 100000) return "invalid --max-connections value: " + value;
+    if (!parseCount(value, 100000, connections)) return "invalid --max-connections value: " + value;
     options.maxConnections = static_cast<std::size_t>(connections);
   } else if (flag == "--max-inflight-mb") {
     std::uint64_t megabytes = 0;
-    if (!parsePositive(value, megabytes) || megabytes > 65536) return "invalid --max-inflight-mb value: " + value;
+    if (!parseCount(value, 65536, megabytes)) return "invalid --max-inflight-mb value: " + value;
     options.bodyBudgetBytes = megabytes * 1024 * 1024;
   } else if (flag == "--registrations-per-hour") {
     std::uint64_t count = 0;
-    if (!parsePositive(value, count) || count > 1000000) return "invalid --registrations-per-hour value: " + value;
+    if (!parseCount(value, 1000000, count)) return "invalid --registrations-per-hour value: " + value;
     options.registrationsPerHour = static_cast<unsigned>(count);
-  } else if (flag == "--request-timeout" || flag == "--session-idle" || flag == "--session-lifetime") {
-    auto& target = flag == "--request-timeout" ? options.requestTimeout
-                   : flag == "--session-idle"  ? options.sessionIdle
-                                               : options.sessionLifetime;
-    if (!parseDuration(value, target)) return "invalid " + std::string(flag) + " value: " + value;
+  }
+  for (const auto& duration : kDurations) {
+    if (flag == duration.flag && !parseSeconds(value, options.*duration.field, duration.mostSeconds)) {
+      return "invalid " + std::string(flag) + " value: " + value;
+    }
   }
   return "";
 }
@@ -195,7 +238,8 @@ std::string helpText() {
          "Options (each also read from its environment variable):\n";
   for (const auto& option : kOptions) {
     std::string left = std::string(option.flag) + " " + option.argument;
-    out << "  " << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ')
+    // A flag too long for its column puts its description on the next line.
+    out << "  " << left << (left.size() < 26 ? std::string(26 - left.size(), ' ') : "\n" + std::string(28, ' '))
         << option.description << "\n"
         << std::string(28, ' ') << "env " << option.env << "\n";
   }
@@ -208,6 +252,14 @@ std::vector<std::string> builtInOrigins(const ServerOptions& options) {
   const std::string port = std::to_string(options.port);
   origins.push_back("http://" + options.host + ":" + port);
   if (options.host == "127.0.0.1") origins.push_back("http://localhost:" + port);
+  return origins;
+}
+
+std::vector<std::string> ownOrigins(const ServerOptions& options) {
+  std::vector<std::string> origins = builtInOrigins(options);
+  // The desktop window's own scheme serves its pages, none of our files.
+  std::erase_if(origins, [](const std::string& origin) { return !startsWith(origin, "http"); });
+  if (!trim(options.publicUrl).empty()) origins.emplace_back(trim(options.publicUrl));
   return origins;
 }
 

@@ -40,4 +40,10 @@ Reply Reply::streamed(std::string contentType, StreamProducer producer) {
   return reply;
 }
 
+Reply Reply::deferred(LongWork work) {
+  Reply reply;
+  reply.later = std::move(work);
+  return reply;
+}
+
 }  // namespace tovani

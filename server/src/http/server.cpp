@@ -175,6 +175,7 @@ HttpServer::HttpServer(const HttpServerConfig& config, Router& api)
       api_(api),
       cors_({}),
       workers_(config.workerThreads),
+      longWork_(config.longWorkThreads),
       bodyBudget_(config.limits.bodyBudgetBytes),
       acceptor_(io_) {
   const tcp::endpoint endpoint(asio::ip::make_address(config.host), config.port);
@@ -216,6 +217,7 @@ void HttpServer::run(unsigned ioThreads) {
   for (unsigned i = 1; i < ioThreads; ++i) threads.emplace_back([this] { io_.run(); });
   io_.run();
   for (auto& thread : threads) thread.join();
+  longWork_.stopAll();
   workers_.join();
   for (auto& [name, lane] : lanes_) lane->join();
 }
@@ -276,10 +278,10 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
       break;
     }
     Reply reply;
-    co_await answer(incoming, reply);
+    co_await answer(stream, incoming, reply);
     const bool headOnly = incoming.request.method == "HEAD";
     if (reply.stream && !headOnly) {
-      if (!co_await writeStreamedReply(stream, reply, incoming.keepAlive, incoming.version, workers_.pool())) break;
+      if (!co_await writeStreamedReply(stream, reply, incoming.keepAlive, incoming.version, longWork_)) break;
       continue;
     }
     if (!co_await writeReply(stream, reply, headOnly, incoming.keepAlive, incoming.version, workers_.pool()) ||
@@ -378,7 +380,7 @@ asio::awaitable<void> HttpServer::readRequest(beast::tcp_stream& stream, beast::
   request.body = std::move(parser.get().body());
 }
 
-asio::awaitable<void> HttpServer::answer(Incoming& incoming, Reply& reply) {
+asio::awaitable<void> HttpServer::answer(beast::tcp_stream& stream, Incoming& incoming, Reply& reply) {
   const Router::Match* match = incoming.match ? &*incoming.match : nullptr;
   WorkLane& lane = laneFor(match);
   if (incoming.request.method == "OPTIONS") {
@@ -393,6 +395,7 @@ asio::awaitable<void> HttpServer::answer(Incoming& incoming, Reply& reply) {
         lane.pool(), [this, &request, match]() -> asio::awaitable<Reply> { co_return dispatch(request, match); },
         asio::use_awaitable);
     lane.leave();
+    if (reply.later) reply = co_await runLongWork(stream, std::move(reply.later), longWork_);
     cors_.decorate(reply, incoming.origin);
   }
 }

@@ -17,6 +17,7 @@
 
 #include "http/body_budget.h"
 #include "http/cors.h"
+#include "http/long_work.h"
 #include "http/router.h"
 #include "http/static_site.h"
 #include "http/work_lane.h"
@@ -37,6 +38,7 @@ struct HttpServerConfig {
   std::string host;
   std::uint16_t port = 0;
   unsigned workerThreads = 8;
+  unsigned longWorkThreads = 32;  // streamed answers and model calls
   HttpLimits limits;
   std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For is believed
 };
@@ -75,7 +77,7 @@ class HttpServer {
   boost::asio::awaitable<void> serveConnection(boost::asio::ip::tcp::socket socket);
   boost::asio::awaitable<void> readRequest(boost::beast::tcp_stream& stream, boost::beast::flat_buffer& buffer,
                                            const std::string& peerAddress, Incoming& incoming);
-  boost::asio::awaitable<void> answer(Incoming& incoming, Reply& reply);
+  boost::asio::awaitable<void> answer(boost::beast::tcp_stream& stream, Incoming& incoming, Reply& reply);
   // Each takes the API route a request matched, or null for paths outside /api.
   std::uint64_t bodyLimit(const Router::Match* match) const;
   WorkLane& laneFor(const Router::Match* match);
@@ -90,6 +92,8 @@ class HttpServer {
   boost::asio::io_context io_;
   WorkLane workers_;
   std::map<std::string, std::unique_ptr<WorkLane>> lanes_;
+  // After the I/O context: its work may use requests that connections own.
+  LongWorkPool longWork_;
   BodyBudget bodyBudget_;
   std::atomic<std::size_t> connections_{0};
   boost::asio::ip::tcp::acceptor acceptor_;

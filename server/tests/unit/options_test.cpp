@@ -42,10 +42,10 @@ TEST(OptionsTest, LimitsAndSessionTimes) {
   EXPECT_EQ(defaults.sessionLifetime, std::chrono::days(90));
   EXPECT_EQ(defaults.requestTimeout, std::chrono::seconds(15));
 
-  const auto set = parse({"--session-idle", "12h", "--session-lifetime=2s", "--request-timeout", "500ms",
+  const auto set = parse({"--session-idle", "43200", "--session-lifetime=2", "--request-timeout", "0.5",
                           "--max-connections", "64", "--max-inflight-mb", "8", "--registrations-per-hour", "5",
                           "--trusted-proxy", "10.0.0.1"},
-                         {{"TOVANI_TRUSTED_PROXIES", "10.0.0.2, 10.0.0.3"}, {"TOVANI_SESSION_IDLE", "7d"}});
+                         {{"TOVANI_TRUSTED_PROXIES", "10.0.0.2, 10.0.0.3"}, {"TOVANI_SESSION_IDLE", "604800"}});
   ASSERT_EQ(set.error, "");
   EXPECT_EQ(set.options.sessionIdle, std::chrono::hours(12));  // the flag wins
   EXPECT_EQ(set.options.sessionLifetime, std::chrono::seconds(2));
@@ -58,11 +58,36 @@ TEST(OptionsTest, LimitsAndSessionTimes) {
             (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));
 }
 
+TEST(OptionsTest, ProviderLimitsAndThreadsAreReadInSeconds) {
+  const auto defaults = parse({});
+  EXPECT_EQ(defaults.options.providerConnectTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(defaults.options.videoPollInterval, std::chrono::seconds(1));
+
+  const auto set = parse({"--provider-idle-timeout", "0.5", "--provider-deadline=20", "--ai-workers", "2"},
+                         {{"TOVANI_VIDEO_POLL_INTERVAL", "0.05"}, {"TOVANI_PUBLIC_URL", "https://studio.example"}});
+  ASSERT_EQ(set.error, "");
+  EXPECT_EQ(set.options.providerIdleTimeout, std::chrono::milliseconds(500));
+  EXPECT_EQ(set.options.providerDeadline, std::chrono::seconds(20));
+  EXPECT_EQ(set.options.aiWorkerThreads, 2u);
+  EXPECT_EQ(set.options.videoPollInterval, std::chrono::milliseconds(50));
+  EXPECT_EQ(ownOrigins(set.options),
+            (std::vector<std::string>{"http://127.0.0.1:3210", "http://localhost:3210", "https://studio.example"}));
+}
+
 TEST(OptionsTest, RefusesBadValues) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--listen", "nohost"}, {"--listen", "h:99999"}, {"--listen"}, {"--bogus", "1"}, {"--max-body-mb", "0"},
-           {"--session-idle", "30"}, {"--session-idle", "0d"}, {"--session-idle", "3w"}, {"--request-timeout", "s"},
-           {"--max-connections", "0"}, {"--registrations-per-hour", "-1"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--listen", "nohost"},
+                                                                {"--listen", "h:99999"},
+                                                                {"--listen"},
+                                                                {"--bogus", "1"},
+                                                                {"--max-body-mb", "0"},
+                                                                {"--ai-workers", "0"},
+                                                                {"--provider-deadline", "0"},
+                                                                {"--provider-first-byte-timeout", "soon"},
+                                                                {"--session-idle", "0"},
+                                                                {"--session-idle", "30d"},
+                                                                {"--request-timeout", "100000"},
+                                                                {"--max-connections", "0"},
+                                                                {"--registrations-per-hour", "-1"}}) {
     EXPECT_NE(parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
   }
   EXPECT_TRUE(parse({"--help"}).showHelp);
