@@ -13,17 +13,22 @@ namespace fs = std::filesystem;
 constexpr const char* kPng =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
+// Uploads the PNG into a new project of the user; returns its /media/ path.
+std::string storedPicture(const ApiClient& user) {
+  const auto project = user.post("/projects", {{"name", "图库"}, {"type", "漫剧"}}).json().at("id");
+  const auto uploaded = user.post("/assets", {{"projectId", project},
+                                              {"kind", "image"},
+                                              {"name", "图"},
+                                              {"dataUrl", std::string("data:image/png;base64,") + kPng}});
+  EXPECT_EQ(uploaded.status, 201) << uploaded.body;
+  return std::string(uploaded.json().at("url").as_string());
+}
+
 using FilesTest = AiServiceTest;
 
 TEST_F(FilesTest, LinksInTheMediaFolderAreNeitherServedNorHandedToTheProvider) {
   ApiClient user = userWithKey("files@example.com");
-  const auto project = user.post("/projects", {{"name", "参考"}, {"type", "漫剧"}}).json().at("id");
-  const auto uploaded = user.post("/assets", {{"projectId", project},
-                                              {"kind", "image"},
-                                              {"name", "参考"},
-                                              {"dataUrl", std::string("data:image/png;base64,") + kPng}});
-  ASSERT_EQ(uploaded.status, 201) << uploaded.body;
-  const std::string stored(uploaded.json().at("url").as_string());
+  const std::string stored = storedPicture(user);
 
   // What someone with a foothold on the machine might leave in the folder:
   // a link to the key file, and a hard link to a file from elsewhere.
@@ -62,13 +67,7 @@ class DataFolderTest : public ServiceTest {
 TEST_F(DataFolderTest, ANewDataFolderIsPrivateToTheUser) {
   start();
   ApiClient user = signedIn("modes@example.com");
-  const auto project = user.post("/projects", {{"name", "权限"}, {"type", "漫剧"}}).json().at("id");
-  const auto uploaded = user.post("/assets", {{"projectId", project},
-                                              {"kind", "image"},
-                                              {"name", "图"},
-                                              {"dataUrl", std::string("data:image/png;base64,") + kPng}});
-  ASSERT_EQ(uploaded.status, 201) << uploaded.body;
-  const std::string mediaFile = fs::path(std::string(uploaded.json().at("url").as_string())).filename();
+  const std::string mediaFile = fs::path(storedPicture(user)).filename();
 
   const struct {
     fs::path path;

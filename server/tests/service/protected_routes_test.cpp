@@ -15,7 +15,7 @@ constexpr const char* kPng =
 
 class ProtectedRoutesTest : public AiServiceTest {
  protected:
-  void SetUp() override { start({"--provider-url", provider().baseUrl(), "--session-idle", "3s"}); }
+  std::vector<std::string> extraArgs() const override { return {"--session-idle", "3"}; }
 };
 
 std::string idOf(const HttpResponse& response) {

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 class RequestLimitsTest : public ServiceTest {
  protected:
-  void SetUp() override { start({"--request-timeout", "1s", "--max-connections", "8"}); }
+  void SetUp() override { start({"--request-timeout", "1", "--max-connections", "8"}); }
 
   long residentKiB() {
     std::ifstream status("/proc/" + std::to_string(server().pid()) + "/status");

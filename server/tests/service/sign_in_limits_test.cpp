@@ -91,7 +91,7 @@ class SessionEndTest : public ServiceTest {
 };
 
 TEST_F(SessionEndTest, UnusedSessionsEndAndAreRemovedWhileUseKeepsOthersAlive) {
-  start({"--session-idle", "2s"});
+  start({"--session-idle", "2"});
   ApiClient idle = signedIn("idle@example.com");
   ApiClient busy = signedIn("busy@example.com");
   for (int i = 0; i < 5; ++i) {
@@ -108,7 +108,7 @@ TEST_F(SessionEndTest, UnusedSessionsEndAndAreRemovedWhileUseKeepsOthersAlive) {
 }
 
 TEST_F(SessionEndTest, SessionsEndAfterTheirLifetimeHoweverMuchTheyAreUsed) {
-  start({"--session-lifetime", "2s"});
+  start({"--session-lifetime", "2"});
   ApiClient user = signedIn("short@example.com");
   const auto started = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - started < 1500ms) {
