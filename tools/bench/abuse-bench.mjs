@@ -44,6 +44,11 @@ async function healthLatencies(until) {
   return latencies;
 }
 
+// "429×120 200×3"; "closed" counts connections that ended before an answer was read.
+function tally(statuses) {
+  return [...statuses].map(([status, count]) => `${status || 'closed'}×${count}`).join(' ');
+}
+
 function describe(latencies) {
   return (
     `p50 ${percentile(latencies, 50).toFixed(1)} ms, p99 ${percentile(latencies, 99).toFixed(1)} ms, ` +
@@ -75,7 +80,7 @@ async function signInFlood() {
   const latencies = await healthLatencies(until - 500);
   await Promise.all(flooders);
   floodAgent.destroy();
-  const answered = [...statuses].map(([status, count]) => `${status}×${count}`).join(' ');
+  const answered = tally(statuses);
   console.log(`GET /api/health during a 64-client sign-in flood: ${describe(latencies)}; sign-ins answered ${answered}`);
 }
 
@@ -125,7 +130,7 @@ async function oversizedBodies() {
       }
     }),
   );
-  const answered = [...statuses].map(([status, count]) => `${status}×${count}`).join(' ');
+  const answered = tally(statuses);
   console.log(
     `peak memory while 16 clients send 200 MB bodies for ${seconds} s: ${memoryMiB('VmHWM:').toFixed(1)} MiB ` +
       `(${before.toFixed(1)} MiB before; answered ${answered})`,

@@ -35,6 +35,10 @@ constexpr std::uint64_t kSlowestBody = 16 * 1024;
 // Out of descriptors, accepting again at once would only spin.
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 constexpr const char* kBusy = "服务器繁忙，请稍后再试";
+// A request turned away from a full lane hears so only after the time its
+// answer tells it to wait: a flood that asks again at once then costs the
+// service a timer per client and second, not a request per moment.
+constexpr auto kBusyPause = std::chrono::seconds(1);
 
 using RequestParser = http::request_parser<http::string_body>;
 
@@ -386,8 +390,10 @@ asio::awaitable<void> HttpServer::answer(beast::tcp_stream& stream, Incoming& in
   if (incoming.request.method == "OPTIONS") {
     reply = cors_.preflight(incoming.origin);
   } else if (!lane.tryEnter()) {
+    asio::steady_timer pause(stream.get_executor(), kBusyPause);
+    co_await pause.async_wait(kTuple);
     reply = Reply::error(429, lane.busyMessage());
-    reply.header("Retry-After", "1");
+    reply.header("Retry-After", std::to_string(kBusyPause.count()));
     cors_.decorate(reply, incoming.origin);
   } else {
     Request& request = incoming.request;
