@@ -1,9 +1,15 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
 import { useServiceAndBrowser } from './support/environment';
+import { APP_VERSION } from '../../build-settings';
 import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
 
 const env = useServiceAndBrowser();
+
+// Versions around the application's own, whatever it is at the time.
+const [major, minor] = APP_VERSION.split('.').map(Number);
+const NEXT = `${major}.${minor + 1}.0`;
+const NEXT_PATCH = `${major}.${minor + 1}.1`;
 
 const banner = (page: Page) => page.getByRole('status').filter({ hasText: '发现新版本' });
 
@@ -18,7 +24,7 @@ async function reloadThroughUpdateCheck(page: Page) {
 
 test('a newer version shows the banner; "稍后提醒" keeps that version away, a later one comes back', async () => {
   const context = env.browser.context;
-  let offered = '0.3.0';
+  let offered = NEXT;
   await serveUpdateManifest(context, () => ({
     version: offered,
     downloadUrl: `https://downloads.example.com/tovani-${offered}.dmg`,
@@ -32,27 +38,28 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
 
   await banner(page).waitFor();
   const text = await banner(page).innerText();
-  expect(text).toContain('发现新版本 v0.3.0');
-  expect(text).toContain('当前版本 v0.2.0。下载完成后请退出软件并手动安装。');
+  expect(text).toContain(`发现新版本 v${NEXT}`);
+  expect(text).toContain(`当前版本 v${APP_VERSION}。下载完成后请退出软件并手动安装。`);
   expect(text).toContain('画布性能提升 · 新增导出格式');
   const download = banner(page).getByRole('link', { name: '下载更新' });
-  await expect(download.getAttribute('href')).resolves.toBe('https://downloads.example.com/tovani-0.3.0.dmg');
+  await expect(download.getAttribute('href')).resolves.toBe(`https://downloads.example.com/tovani-${NEXT}.dmg`);
   await expect(download.getAttribute('target')).resolves.toBe('_blank');
 
   await banner(page).getByRole('button', { name: '稍后提醒' }).click();
   expect(await banner(page).count()).toBe(0);
-  await expect(page.evaluate(() => localStorage.getItem('tovani-update-dismissed:0.2.0:0.3.0'))).resolves.toBe('1');
+  const dismissal = `tovani-update-dismissed:${APP_VERSION}:${NEXT}`;
+  await expect(page.evaluate((key) => localStorage.getItem(key), dismissal)).resolves.toBe('1');
 
   await reloadThroughUpdateCheck(page);
   await expectSignedIn(page, account);
   expect(await banner(page).count()).toBe(0);
 
-  offered = '0.3.1';
+  offered = NEXT_PATCH;
   await reloadThroughUpdateCheck(page);
-  await banner(page).getByText('发现新版本 v0.3.1').waitFor();
+  await banner(page).getByText(`发现新版本 v${NEXT_PATCH}`).waitFor();
 });
 
-test.each(['0.2.0', '0.1.9'])('a manifest offering %s shows no banner', async (version) => {
+test.each([APP_VERSION, '0.0.0'])('a manifest offering %s shows no banner', async (version) => {
   const context = await env.browser.newContext();
   await serveUpdateManifest(context, () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }));
   const page = await openStudio(context, env.server.origin);
