@@ -18,11 +18,10 @@ constexpr std::size_t kKeyringThreads = 1;
 
 }  // namespace
 
-HostApp::HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring,
-                 RelayLimits relayLimits)
+HostApp::HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring)
     : assets_(assets),
       keyring_(keyring),
-      relay_(cloudApiRoot(cloudOrigin), relayLimits),
+      relay_(cloudApiRoot(cloudOrigin)),
       relayLane_(kRelayThreads),
       keyringLane_(kKeyringThreads) {
   dispatcher_.add("cloud_request", cloudRequestCommand(relay_), relayLane_);

@@ -13,11 +13,10 @@
 namespace tovani {
 
 // Everything of the host that is the same on every platform: the asset
-// table, the commands and the worker pool, offered to a backend as hooks.
+// table, the commands and their worker threads, offered to a backend as hooks.
 class HostApp {
  public:
-  HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring,
-          RelayLimits relayLimits = {});
+  HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring);
   // Ends running relay exchanges and keyring calls instead of waiting for
   // them: once the window is gone nobody is left to receive their answers.
   ~HostApp();
