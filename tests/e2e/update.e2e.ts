@@ -1,8 +1,9 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
+import { openSignedIn } from './support/accounts';
 import { useServiceAndBrowser } from './support/environment';
+import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest, updateCheckDone } from './support/studio';
 import { APP_VERSION } from '../../build-settings';
-import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
 
 const env = useServiceAndBrowser();
 
@@ -10,26 +11,25 @@ const env = useServiceAndBrowser();
 const [major, minor] = APP_VERSION.split('.').map(Number);
 const NEXT = `${major}.${minor + 1}.0`;
 const NEXT_PATCH = `${major}.${minor + 1}.1`;
+// For 0.2 this is v0.10.0: newer only when compared as numbers, not as text.
+const LONGER_MINOR = `v${major}.${minor + 8}.0`;
 
 const banner = (page: Page) => page.getByRole('status').filter({ hasText: '发现新版本' });
 
-/** Reloads and waits until the update check of the restored session has had its answer. */
 async function reloadThroughUpdateCheck(page: Page) {
-  const checked = page.waitForResponse((response) => response.url().startsWith(UPDATE_MANIFEST_URL));
   await page.reload();
-  await checked;
-  // Give the page a moment to draw whatever the answer caused.
-  await page.waitForTimeout(300);
+  await updateCheckDone(page);
 }
 
 test('a newer version shows the banner; "稍后提醒" keeps that version away, a later one comes back', async () => {
-  const context = env.browser.context;
+  const context = await env.browser.newContext();
   let offered = NEXT;
   await serveUpdateManifest(context, () => ({
     version: offered,
     downloadUrl: `https://downloads.example.com/tovani-${offered}.dmg`,
     notes: ['画布性能提升', '新增导出格式'],
   }));
+  // The check runs when a user becomes signed in, so this test signs up through the page.
   const page = await openStudio(context, env.server.origin);
   const account = newAccount();
   const check = page.waitForRequest((request) => request.url().startsWith(UPDATE_MANIFEST_URL));
@@ -47,8 +47,7 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
 
   await banner(page).getByRole('button', { name: '稍后提醒' }).click();
   expect(await banner(page).count()).toBe(0);
-  const dismissal = `tovani-update-dismissed:${APP_VERSION}:${NEXT}`;
-  await expect(page.evaluate((key) => localStorage.getItem(key), dismissal)).resolves.toBe('1');
+  await expect(page.evaluate((key) => localStorage.getItem(key), `tovani-update-dismissed:${APP_VERSION}:${NEXT}`)).resolves.toBe('1');
 
   await reloadThroughUpdateCheck(page);
   await expectSignedIn(page, account);
@@ -57,16 +56,17 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
   offered = NEXT_PATCH;
   await reloadThroughUpdateCheck(page);
   await banner(page).getByText(`发现新版本 v${NEXT_PATCH}`).waitFor();
+  await context.close();
 });
 
-test.each([APP_VERSION, '0.0.0'])('a manifest offering %s shows no banner', async (version) => {
-  const context = await env.browser.newContext();
-  await serveUpdateManifest(context, () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }));
-  const page = await openStudio(context, env.server.origin);
-  const checked = page.waitForResponse((response) => response.url().startsWith(UPDATE_MANIFEST_URL));
-  await register(page, newAccount());
-  await checked;
-  await page.waitForTimeout(300);
-  expect(await banner(page).count()).toBe(0);
-  await context.close();
+test.each([
+  [APP_VERSION, null],
+  ['0.0.0', null],
+  [LONGER_MINOR, `发现新版本 ${LONGER_MINOR}`],
+])('a manifest offering %s: %s', async (version, heading) => {
+  const { page, close } = await openSignedIn(env, { manifest: () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }) });
+  await updateCheckDone(page);
+  if (heading === null) expect(await banner(page).count()).toBe(0);
+  else expect((await banner(page).locator('strong').innerText()).trim()).toBe(heading);
+  await close();
 });
