@@ -16,7 +16,7 @@ namespace {
 
 std::string decodeImageData(std::string_view text) {
   auto bytes = decodeBase64(text);
-  if (!bytes) throw ProviderError("图片接口返回的图片数据无法解码", false);
+  if (!bytes) throw ProviderError(502, "图片接口返回的图片数据无法解码", false);
   return std::move(*bytes);
 }
 
@@ -54,8 +54,9 @@ void runImageJob(JobState& job) {
   job.task.progress = 10;
   if (!job.save()) return;
   const auto models = modelsToTry(job.access.models, ModelKind::Image, job.task.model);
-  const json::value answer = withFallback(models, [&](const std::string& model) {
-    return job.access.client.postJson("/images/generations", imageRequest(job, model), 600);
+  const ProviderClient client = job.access.client.withLimits(job.access.client.limits().patient(kMediaWait));
+  const json::value answer = withFallback(client, models, [&](const ProviderClient& bounded, const std::string& model) {
+    return bounded.postJson("/images/generations", imageRequest(job, model));
   });
 
   json::array kept;
@@ -69,7 +70,7 @@ void runImageJob(JobState& job) {
       if (const auto* data = fields.if_contains("b64_json"); data && data->is_string()) {
         bytes = decodeImageData(data->get_string());
       } else if (const auto* url = fields.if_contains("url"); url && url->is_string()) {
-        auto file = job.access.client.download(url->get_string());
+        auto file = client.download(url->get_string());
         bytes = std::move(file.body);
         if (startsWith(file.contentType, "image/")) mediaType = file.contentType.substr(0, file.contentType.find(';'));
       } else {
@@ -79,7 +80,7 @@ void runImageJob(JobState& job) {
       kept.push_back(json::object{{"url", media.url}, {"asset_id", media.assetId}});
     }
   }
-  if (kept.empty()) throw ProviderError("图片接口未返回可用图片", false);
+  if (kept.empty()) throw ProviderError(502, "图片接口未返回可用图片", false);
   job.task.status = "completed";
   job.task.progress = 100;
   job.task.result = json::serialize(json::object{{"data", std::move(kept)}});
