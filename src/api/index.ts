@@ -49,12 +49,20 @@ export const { sessionToken, setSessionToken, initSessionToken } = createSession
 
 const pageFetch: typeof fetch = (input, init) => globalThis.fetch(input, init);
 
+// 128 random bits; getRandomValues works in pages that are not a secure
+// context too, unlike randomUUID.
+function newIdempotencyKey(): string {
+  const bytes = globalThis.crypto.getRandomValues(new Uint8Array(16));
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
 export const { apiFetch, apiRequest } = createTransport({
   settings,
   fetch: cookieSession ? cookieSessionFetch(pageFetch) : pageFetch,
   bridge: hostBridge,
   token: () => bearerToken(sessionToken()),
   sleep,
+  newKey: newIdempotencyKey,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {

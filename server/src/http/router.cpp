@@ -67,6 +67,10 @@ Router::Match Router::match(std::string_view method, std::string_view path) cons
   return found;
 }
 
+void Router::wrapHandlers(const std::function<Handler(const std::string& method, Handler handler)>& layer) {
+  for (auto& route : routes_) route.handler = layer(route.method, std::move(route.handler));
+}
+
 const Handler& Router::resolve(Request& request) const {
   Match found = match(request.method, request.path);
   if (found.status == 405) throw ApiError(405, messages::kMethodNotAllowed);

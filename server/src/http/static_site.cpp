@@ -63,7 +63,7 @@ Reply StaticSite::serve(std::string_view requestPath) const {
   const auto name = lookupSitePath(requestPath, [this](const std::string& name) { return resolve(name).has_value(); });
   const auto path = name ? resolve(*name) : std::nullopt;
   auto content = path ? readWhole(*path) : std::nullopt;
-  if (!content) throw notFound("页面不存在");
+  if (!content) throw notFound("文件不存在");
   Reply reply = Reply::bytes(std::move(*content), mediaTypeFor(*name));
   // Built scripts and styles carry a content hash in their names.
   const bool hashed = name->find("assets/") != std::string::npos;

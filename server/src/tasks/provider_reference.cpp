@@ -1,8 +1,8 @@
 #include "tasks/provider_reference.h"
 
-#include <sodium.h>
 
 #include "assets/media_folder.h"
+#include "common/base64.h"
 #include "http/mime.h"
 #include "media/media_name.h"
 #include "media/stored_file.h"
@@ -16,11 +16,7 @@ namespace {
 constexpr std::uint64_t kLargestReference = 32ull * 1024 * 1024;
 
 std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
-  std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  encoded.pop_back();  // the terminating NUL
-  return "data:" + std::string(mediaType) + ";base64," + encoded;
+  return "data:" + std::string(mediaType) + ";base64," + encodeBase64(bytes);
 }
 
 // A picture of our media folder named by a /media/ path, read through the

@@ -45,6 +45,11 @@ TEST_F(HttpTest, ServesTheBuiltPagesWithTheLookupOrder) {
     EXPECT_EQ(response.header("content-type"), c.type) << c.path;
   }
   EXPECT_EQ(fetch("/assets/app-1a2b.js").header("cache-control"), "public, max-age=31536000, immutable");
+  for (const char* missing : {"/assets/app-0000.js", "/director/assets/app.css", "/director/models/x.glb"}) {
+    const auto response = fetch(missing);
+    EXPECT_EQ(response.status, 404) << missing;
+    EXPECT_EQ(response.errorMessage(), "文件不存在") << missing;
+  }
 }
 
 TEST_F(HttpTest, NothingOutsideTheWebRootIsServedThroughLinks) {
@@ -53,12 +58,14 @@ TEST_F(HttpTest, NothingOutsideTheWebRootIsServedThroughLinks) {
   std::ofstream(outside / "secret.txt") << "secret";
   std::filesystem::create_symlink(outside / "secret.txt", site() / "secret.txt");
   std::filesystem::create_symlink(outside, site() / "linked");
+  std::filesystem::create_symlink(outside / "secret.txt", site() / "assets" / "leak.js");
   // A link that stays inside the site is fine.
   std::filesystem::create_symlink(site() / "assets" / "app-1a2b.js", site() / "alias.js");
   for (const char* path : {"/secret.txt", "/linked/secret.txt"}) {
     const auto response = fetch(path);
     EXPECT_EQ(response.body, "<html>main</html>") << path;  // as for any path that names no file
   }
+  EXPECT_EQ(fetch("/assets/leak.js").status, 404);  // where no page stands in
   EXPECT_EQ(fetch("/alias.js").body, "console.log(1)");
 }
 
@@ -85,6 +92,8 @@ TEST_F(HttpTest, CorsForTheHostSchemeOnly) {
   EXPECT_EQ(preflight.status, 204);
   EXPECT_EQ(preflight.header("access-control-allow-origin"), "tovani://app");
   EXPECT_NE(preflight.header("access-control-allow-headers").find("Authorization"), std::string::npos);
+  // Writes from the desktop window carry their idempotency key.
+  EXPECT_NE(preflight.header("access-control-allow-headers").find("Idempotency-Key"), std::string::npos);
 
   const auto allowed = fetch("/api/health", {"Origin: tovani://app"});
   EXPECT_EQ(allowed.header("access-control-allow-origin"), "tovani://app");
