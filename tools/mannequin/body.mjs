@@ -112,7 +112,7 @@ const TORSO_RINGS = [
   { y: 1.66, width: 0.079, front: 0.106, back: 0.089, z: -0.006, round: 2.1 },
   { y: 1.705, width: 0.084, front: 0.108, back: 0.101, z: -0.008, round: 2.1 },
   { y: 1.752, width: 0.086, front: 0.102, back: 0.104, z: -0.01, round: 2.1 },
-  { y: 1.797, width: 0.075, front: 0.086, back: 0.093, z: -0.012, round: 2 },
+  { y: 1.79, width: 0.075, front: 0.086, back: 0.093, z: -0.012, round: 2 },
 ];
 const ARMPIT_RING = 6;
 const WAIST_RING = 3;
@@ -217,7 +217,7 @@ function buildTorso(cage, w) {
     // Along u the border runs from front to back on the left, along v from left to right.
     const z = top.z + (u === 1 ? 1 : -1) * 0.038;
     const x = (v === 1 ? 1 : -1) * 0.034;
-    return cage.vertex(new Vector3(x, 1.834, z), w([['head', 1]]));
+    return cage.vertex(new Vector3(x, 1.825, z), w([['head', 1]]));
   });
   pairCapMirrors(cage);
 
