@@ -15,12 +15,12 @@ import { useUpdateCheck } from './shell/useUpdateCheck';
 import { useStudio } from './store/studio';
 
 export function App() {
-  const booting = useBoot();
+  const boot = useBoot();
   const user = useStudio((store) => store.user);
-  const { page, notice, goToPage, clearNotice } = useNavigation();
-  const update = useUpdateCheck(booting ? undefined : user?.id);
+  const { page, notice, goToPage, clearNotice } = useNavigation(user?.id);
+  const update = useUpdateCheck(boot.booting ? undefined : user?.id);
 
-  if (booting) return <BootScreen />;
+  if (boot.booting) return <BootScreen failure={boot.failure} />;
   if (!user) return <LoginPage />;
 
   function renderPage() {
@@ -37,7 +37,7 @@ export function App() {
   }
 
   return (
-    <div className="studio">
+    <div className="studio" data-update-check={update.checked ? 'done' : 'pending'}>
       <Sidebar page={page} user={user} onNavigate={goToPage} onSignOut={signOut} />
       <main className="main-area">{renderPage()}</main>
       {update.manifest && <UpdateBanner manifest={update.manifest} onDismiss={update.dismiss} />}
