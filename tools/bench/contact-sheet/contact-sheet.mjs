@@ -2,12 +2,11 @@
 // Renders the contact sheets of the mannequin: the eight body types and the twenty pose presets,
 // from the front and the side, skinned and as the shape-built stand-in, into PNG files.
 //   node tools/bench/contact-sheet/contact-sheet.mjs [output folder]
+// SHEETS=name,name limits the sheets; SHEET_REQUEST='{...}' adds one of its own.
 import { mkdir } from 'node:fs/promises';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createServer } from 'vite';
-import { chromium } from 'playwright-core';
-import { writeModel } from '../../mannequin/generate.mjs';
+import { withBenchPage } from '../pageServer.mjs';
 
 const SHEETS = [
   { name: 'body-types', request: { title: '素体 · 站立', subject: 'body-types' } },
@@ -20,45 +19,23 @@ const SHEETS = [
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '../../..');
-const out = resolve(process.argv[2] ?? resolve(repo, 'build/contact-sheet'));
+const out = resolve(process.argv[2] ?? resolve(here, '../../../build/contact-sheet'));
 await mkdir(out, { recursive: true });
-await writeModel();
 
-const server = await createServer({
-  configFile: false,
-  root: here,
-  publicDir: resolve(repo, 'director/public'),
-  logLevel: 'error',
-  server: { host: '127.0.0.1', port: 0, fs: { allow: [repo] } },
-});
-await server.listen();
-const address = server.httpServer.address();
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
-let failed = false;
-try {
-  const page = await browser.newPage({ viewport: { width: 1800, height: 1200 } });
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(`http://127.0.0.1:${address.port}/index.html`);
+const only = process.env.SHEETS?.split(',');
+const extra = process.env.SHEET_REQUEST ? [{ name: 'custom', request: JSON.parse(process.env.SHEET_REQUEST) }] : [];
+const failures = await withBenchPage(here, { viewport: { width: 1800, height: 1200 } }, async (page) => {
   await page.waitForFunction(() => typeof window.renderSheet === 'function');
-  const only = process.env.SHEETS?.split(',');
-  const extra = process.env.SHEET_REQUEST ? [{ name: 'custom', request: JSON.parse(process.env.SHEET_REQUEST) }] : [];
+  const problems = [];
   for (const sheet of [...SHEETS.filter((s) => !only || only.includes(s.name)), ...extra]) {
     const result = await page.evaluate((request) => window.renderSheet(request), sheet.request);
     await page.setViewportSize({ width: Math.max(600, result.width), height: Math.max(400, result.height) });
     const file = resolve(out, `${sheet.name}.png`);
     await page.locator('#sheet').screenshot({ path: file });
     console.log(`contact sheet: ${file}`);
-    for (const failure of result.failures) {
-      failed = true;
-      console.error(`  ${failure}`);
-    }
+    problems.push(...result.failures.map((failure) => `${sheet.name}: ${failure}`));
   }
-} finally {
-  await browser.close();
-  await server.close();
-}
-process.exit(failed ? 1 : 0);
+  return problems;
+});
+for (const failure of failures) console.error(`  ${failure}`);
+process.exit(failures.length ? 1 : 0);

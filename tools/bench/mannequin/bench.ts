@@ -1,0 +1,151 @@
+// 150 posed characters on the desk's own figures layer: a full 12 × 12 crowd and six single
+// characters, every one animated by a pose track. Measures the JavaScript time of each frame.
+import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer } from 'three';
+import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
+import { addPresetCharacter } from '../../../director/src/core/objects/addCharacter';
+import type { DirectorObject, TimelineTrack } from '../../../director/src/core/project/types';
+import { findPosePreset } from '../../../director/src/core/rig/presets';
+import { defaultWorkspace } from '../../../director/src/core/workspace/workspace';
+import { FiguresLayer } from '../../../director/src/view/mannequin/figuresLayer';
+import { loadMannequinTemplate } from '../../../director/src/view/mannequin/mannequinModel';
+
+const CROWD_SIDE = 12;
+const CROWD_SPACING = 1.2;
+const SINGLE_BODY_TYPES = ['female', 'broad', 'muscular', 'teen', 'child'];
+
+const presetPose = (id: string) => ({ ...findPosePreset(id)!.controls });
+
+function crowdMember(row: number, column: number, index: number): DirectorObject {
+  const offset = ((CROWD_SIDE - 1) * CROWD_SPACING) / 2;
+  return {
+    id: `char_preset_${100 + index}`,
+    name: `角色${100 + index}`,
+    kind: 'character',
+    visible: true,
+    locked: false,
+    transform: { position: [column * CROWD_SPACING - offset, 0, row * CROWD_SPACING - offset + 4], rotation: [0, 0, 0], scale: [1, 1, 1] },
+    bodyType: 'mannequin',
+    color: '#4F8EF7',
+    characterRig: { rigType: 'ue4-mannequin', posePresetId: 'stand', controls: {} },
+    crowdId: 'crowd_1',
+    crowdLabel: '群众（12x12）',
+  };
+}
+
+/** The scene: six singles (the default one and five added from the toolbar) and the crowd behind them. */
+function benchState(): DirectorState {
+  let state: DirectorState = { ...defaultWorkspace(), ...freshRuntime() };
+  for (const bodyType of SINGLE_BODY_TYPES) state = addPresetCharacter(bodyType)(state);
+  const crowd = Array.from({ length: CROWD_SIDE * CROWD_SIDE }, (_, i) => crowdMember(Math.floor(i / CROWD_SIDE), i % CROWD_SIDE, i));
+  const singles = state.project.objects.filter((object) => object.kind === 'character');
+  const singlePresets = [['wave', 'think'], ['fight', 'kick'], ['throw', 'push'], ['bow', 'stand'], ['crouch', 'sit'], ['phone', 'reach']];
+  const tracks: TimelineTrack[] = [
+    {
+      targetType: 'crowd',
+      targetId: 'crowd_1',
+      property: 'pose',
+      keyframes: [
+        { time: 0, value: presetPose('walk') },
+        { time: 1, value: presetPose('run') },
+        { time: 2, value: presetPose('walk') },
+      ],
+    },
+    ...singles.map((single, i) => ({
+      targetType: 'object' as const,
+      targetId: single.id,
+      property: 'pose' as const,
+      keyframes: [
+        { time: 0, value: presetPose(singlePresets[i][0]) },
+        { time: 2, value: presetPose(singlePresets[i][1]) },
+      ],
+    })),
+  ];
+  return {
+    ...state,
+    project: { ...state.project, objects: [...state.project.objects, ...crowd], timeline: { durationSeconds: 10, tracks } },
+  };
+}
+
+const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+
+function summary(samples: number[]) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { frames: samples.length, p50: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
+}
+
+async function runBench(frames: { animated: number; orbit: number }) {
+  const loadStart = performance.now();
+  const template = loadMannequinTemplate();
+  await template;
+  const modelLoadMs = performance.now() - loadStart;
+
+  const renderer = new WebGLRenderer({ antialias: true });
+  renderer.setSize(window.innerWidth, window.innerHeight);
+  document.body.appendChild(renderer.domElement);
+  const scene = new Scene();
+  scene.add(new AmbientLight(0xffffff, 1.15));
+  const sun = new DirectionalLight(0xffffff, 1.2);
+  sun.position.set(8, 10, 6);
+  scene.add(sun);
+  const stage = new Group();
+  scene.add(stage);
+  const camera = new PerspectiveCamera(50, window.innerWidth / window.innerHeight, 0.05, 2000);
+  camera.position.set(0, 9, 22);
+  camera.lookAt(0, 0, 4);
+
+  const layer = new FiguresLayer(stage, () => {}, template);
+  let state = benchState();
+  const setupStart = performance.now();
+  layer.sync(state);
+  await Promise.resolve();
+  state = { ...state, timelineTime: 1e-6 };
+  layer.sync(state);
+  const setupMs = performance.now() - setupStart;
+  renderer.render(scene, camera);
+
+  // Playback: every frame moves the time on, so all 150 poses change.
+  const poseUpdate: number[] = [];
+  const animatedFrame: number[] = [];
+  for (let frame = 0; frame < frames.animated; frame += 1) {
+    await nextFrame();
+    const start = performance.now();
+    state = { ...state, timelineTime: (frame + 1) / 60 };
+    layer.sync(state);
+    const posed = performance.now();
+    renderer.render(scene, camera);
+    poseUpdate.push(posed - start);
+    animatedFrame.push(performance.now() - start);
+  }
+
+  // Still poses, the view orbiting: nothing to re-pose, only drawing.
+  const orbitFrame: number[] = [];
+  for (let frame = 0; frame < frames.orbit; frame += 1) {
+    await nextFrame();
+    const start = performance.now();
+    const angle = frame * 0.02;
+    camera.position.set(Math.sin(angle) * 22, 9, Math.cos(angle) * 22 + 4);
+    camera.lookAt(0, 0, 4);
+    layer.sync(state);
+    renderer.render(scene, camera);
+    orbitFrame.push(performance.now() - start);
+  }
+
+  const memory = (performance as Performance & { memory?: { usedJSHeapSize: number } }).memory;
+  return {
+    characters: state.project.objects.filter((object) => object.kind === 'character').length,
+    modelLoadMs,
+    setupMs,
+    poseUpdate: summary(poseUpdate),
+    animatedFrame: summary(animatedFrame),
+    orbitFrame: summary(orbitFrame),
+    jsHeapMb: memory ? memory.usedJSHeapSize / 1048576 : null,
+  };
+}
+
+declare global {
+  interface Window {
+    runBench: typeof runBench;
+  }
+}
+window.runBench = runBench;
