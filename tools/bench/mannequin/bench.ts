@@ -1,5 +1,7 @@
 // 150 posed characters on the desk's own figures layer: a full 12 × 12 crowd and six single
-// characters, every one animated by a pose track. Measures the JavaScript time of each frame.
+// characters, every one animated by a pose track. Measures the JavaScript time of each frame:
+// pose evaluation and scene update (the figures layer syncing to the time, then the world
+// matrices of the whole scene) apart from the draw call, which also computes the skin matrices.
 import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer } from 'three';
 import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
 import { addPresetCharacter } from '../../../director/src/core/objects/addCharacter';
@@ -90,6 +92,8 @@ async function runBench(frames: { animated: number; orbit: number }) {
   scene.add(sun);
   const stage = new Group();
   scene.add(stage);
+  // World matrices are brought up to date inside the measured update, not again by the draw.
+  scene.matrixWorldAutoUpdate = false;
   const camera = new PerspectiveCamera(50, window.innerWidth / window.innerHeight, 0.05, 2000);
   camera.position.set(0, 9, 22);
   camera.lookAt(0, 0, 4);
@@ -101,6 +105,7 @@ async function runBench(frames: { animated: number; orbit: number }) {
   await Promise.resolve();
   state = { ...state, timelineTime: 1e-6 };
   layer.sync(state);
+  scene.updateMatrixWorld();
   const setupMs = performance.now() - setupStart;
   renderer.render(scene, camera);
 
@@ -112,6 +117,7 @@ async function runBench(frames: { animated: number; orbit: number }) {
     const start = performance.now();
     state = { ...state, timelineTime: (frame + 1) / 60 };
     layer.sync(state);
+    scene.updateMatrixWorld();
     const posed = performance.now();
     renderer.render(scene, camera);
     poseUpdate.push(posed - start);
@@ -127,11 +133,11 @@ async function runBench(frames: { animated: number; orbit: number }) {
     camera.position.set(Math.sin(angle) * 22, 9, Math.cos(angle) * 22 + 4);
     camera.lookAt(0, 0, 4);
     layer.sync(state);
+    scene.updateMatrixWorld();
     renderer.render(scene, camera);
     orbitFrame.push(performance.now() - start);
   }
 
-  const memory = (performance as Performance & { memory?: { usedJSHeapSize: number } }).memory;
   return {
     characters: state.project.objects.filter((object) => object.kind === 'character').length,
     modelLoadMs,
@@ -139,7 +145,8 @@ async function runBench(frames: { animated: number; orbit: number }) {
     poseUpdate: summary(poseUpdate),
     animatedFrame: summary(animatedFrame),
     orbitFrame: summary(orbitFrame),
-    jsHeapMb: memory ? memory.usedJSHeapSize / 1048576 : null,
+    drawCalls: renderer.info.render.calls,
+    triangles: renderer.info.render.triangles,
   };
 }
 
