@@ -1,4 +1,5 @@
 import './shell/shell.css';
+import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
 import { PendingPage } from './pages/pending/PendingPage';
@@ -27,6 +28,8 @@ export function App() {
     switch (page) {
       case 'home':
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
+      case 'canvas':
+        return <NativeCanvas />;
       case 'account':
         return <AccountPage />;
       case 'settings':

@@ -10,6 +10,8 @@ export interface RequestOptions {
   body?: BodyInit | null;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /** Lets the request outlive the page (bodies up to 64 KiB); for a last save as the page goes away. */
+  keepalive?: boolean;
 }
 
 /** A failed answer from the service, carrying its status next to the message. */
@@ -84,6 +86,7 @@ export function createTransport(deps: TransportDeps) {
       headers,
       body: options.json !== undefined ? JSON.stringify(options.json) : options.body,
       signal: options.signal,
+      keepalive: options.keepalive,
     });
   }
 

@@ -58,9 +58,9 @@ test.each([
 ])('creating the %s project of type %s lands on %s', async (name, type, workspace) => {
   await page.getByRole('button', { name: '项目空间' }).click();
   await createProject(name, type);
-  await page.getByRole('heading', { name: workspace }).waitFor();
+  await page.locator('.sidebar [aria-current="page"]', { hasText: workspace }).waitFor();
   expect(await activePage(page)).toBe(workspace);
-  await page.getByText('页面尚在开发中').waitFor();
+  await page.getByText(workspace === '无限画布' ? '无限画布工作区' : '页面尚在开发中').waitFor();
 
   await page.getByRole('button', { name: '项目空间' }).click();
   await page.locator('.project-card h3', { hasText: name }).waitFor();
@@ -99,7 +99,7 @@ test('opening a card goes to the workspace of its type', async () => {
   await page.getByRole('button', { name: '项目空间' }).click();
   await page.locator('.project-card', { hasText: '深海第七区' }).focus();
   await page.keyboard.press('Enter');
-  await page.getByRole('heading', { name: '无限画布' }).waitFor();
+  await page.getByText('无限画布工作区').waitFor();
   await page.getByRole('button', { name: '项目空间' }).click();
 });
 
