@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { reverseConnection } from './commands';
-import { canConnect, connectionLabel, connectionTargetAt, nodeAt, wouldCreateCycle } from './connections';
+import { connectionLabel, connectionRefusal, connectionTargetAt, nodeAt, REFUSALS, wouldCreateCycle } from './connections';
 import { content, edge, node } from './test/fixtures';
 import type { NativeNodeKind } from './types';
 
@@ -12,16 +12,16 @@ const group = node('group', 0, 0, { type: 'group' });
 
 describe('the connection rule', () => {
   test.each([
-    ['itself', text, text, [], false],
-    ['a group as source', group, text, [], false],
-    ['a group as target', text, group, [], false],
-    ['config to config', config, config2, [], false],
-    ['text to config', text, config, [], true],
-    ['config to text', config, text, [], true],
-    ['a second connection for the same pair', text, otherText, [edge('text', 'text2')], false],
-    ['the reverse of an existing pair (a cycle)', otherText, text, [edge('text', 'text2')], false],
-  ])('%s', (_, source, target, connections, allowed) => {
-    expect(canConnect(source, target, connections)).toBe(allowed);
+    ['itself', text, text, [], REFUSALS.self],
+    ['a group as source', group, text, [], REFUSALS.group],
+    ['a group as target', text, group, [], REFUSALS.group],
+    ['config to config', config, config2, [], REFUSALS.configs],
+    ['text to config', text, config, [], undefined],
+    ['config to text', config, text, [], undefined],
+    ['a second connection for the same pair', text, otherText, [edge('text', 'text2')], REFUSALS.duplicate],
+    ['the reverse of an existing pair', otherText, text, [edge('text', 'text2')], REFUSALS.cycle],
+  ])('%s', (_, source, target, connections, refusal) => {
+    expect(connectionRefusal(source, target, connections)).toBe(refusal);
   });
 
   test.each([

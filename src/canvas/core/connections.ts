@@ -23,12 +23,25 @@ export function wouldCreateCycle(fromId: string, toId: string, connections: read
   return false;
 }
 
+export const REFUSALS = {
+  self: '节点不能连接到自身',
+  group: '分组节点不参与连线',
+  configs: '两个配置节点之间不能连线',
+  duplicate: '这两个节点之间已有相同方向的连线',
+  cycle: '这条连线会形成循环',
+} as const;
+
+/** Why a new connection from source to target is refused, or undefined when it is allowed. */
+export function connectionRefusal(source: NativeNode, target: NativeNode, connections: readonly NativeConnection[]): string | undefined {
+  if (source.id === target.id) return REFUSALS.self;
+  if (source.type === 'group' || target.type === 'group') return REFUSALS.group;
+  if (source.type === 'config' && target.type === 'config') return REFUSALS.configs;
+  if (connections.some((c) => c.fromNodeId === source.id && c.toNodeId === target.id)) return REFUSALS.duplicate;
+  return wouldCreateCycle(source.id, target.id, connections) ? REFUSALS.cycle : undefined;
+}
+
 export function canConnect(source: NativeNode, target: NativeNode, connections: readonly NativeConnection[]): boolean {
-  if (source.id === target.id) return false;
-  if (source.type === 'group' || target.type === 'group') return false;
-  if (source.type === 'config' && target.type === 'config') return false;
-  if (connections.some((c) => c.fromNodeId === source.id && c.toNodeId === target.id)) return false;
-  return !wouldCreateCycle(source.id, target.id, connections);
+  return connectionRefusal(source, target, connections) === undefined;
 }
 
 const OUTPUT_KINDS = new Set<NativeNodeKind>(['image', 'video', 'panorama']);
@@ -120,23 +133,32 @@ export function dragEnds(origin: NativeNode, other: NativeNode, side: HandleSide
   return side === 'source' ? [origin, other] : [other, origin];
 }
 
+export interface DropTarget {
+  /** The topmost allowed node near the point. */
+  target?: NativeNode;
+  /** Why the topmost node near the point was refused, when none was allowed. */
+  refusal?: string;
+}
+
 /**
- * The node a connection drag would connect to at a world point: the topmost
- * allowed node near its matching handle or within a padding of its rectangle.
- * Disallowed nodes are passed over, so one lower down may be chosen.
+ * What a connection drag lands on at a world point: the topmost allowed node
+ * near its matching handle or within a padding of its rectangle. Disallowed
+ * nodes are passed over, so one lower down may be chosen; the first refusal
+ * met is kept to tell the user when nothing is allowed.
  */
-export function connectionTargetAt(
+export function connectionDropAt(
   nodes: readonly NativeNode[],
   connections: readonly NativeConnection[],
   drag: Pick<ConnectionDrag, 'originId' | 'side'>,
   point: Point,
   zoom: number,
-): NativeNode | undefined {
+): DropTarget {
   const origin = nodes.find((node) => node.id === drag.originId);
-  if (!origin) return undefined;
+  if (!origin) return {};
   const scale = Math.max(zoom, 0.05);
   const radius = 24 / scale;
   const padding = 22 / scale;
+  let refusal: string | undefined;
   for (let index = nodes.length - 1; index >= 0; index -= 1) {
     const candidate = nodes[index];
     if (candidate.id === origin.id || candidate.type === 'group') continue;
@@ -145,7 +167,13 @@ export function connectionTargetAt(
       Math.hypot(point.x - anchor.x, point.y - anchor.y) <= radius || rectContains(growRect(nodeRect(candidate), padding), point);
     if (!hit) continue;
     const [source, target] = dragEnds(origin, candidate, drag.side);
-    if (canConnect(source, target, connections)) return candidate;
+    const refused = connectionRefusal(source, target, connections);
+    if (!refused) return { target: candidate };
+    refusal ??= refused;
   }
-  return undefined;
+  return { refusal };
+}
+
+export function connectionTargetAt(...args: Parameters<typeof connectionDropAt>): NativeNode | undefined {
+  return connectionDropAt(...args).target;
 }

@@ -3,7 +3,7 @@
 // moves and releases are followed window-wide and applied at most once per
 // animation frame.
 import type { PointerEvent as ReactPointerEvent, MouseEvent as ReactMouseEvent } from 'react';
-import { connectionTargetAt, dragEnds, nodeAt } from '../../core/connections';
+import { connectionDropAt, connectionTargetAt, dragEnds, nodeAt, REFUSALS } from '../../core/connections';
 import { dragFrame, movingSet, MOVE_THRESHOLD, settleDrop, type MovingNode } from '../../core/drag';
 import { snapshotOf, type Snapshot } from '../../core/history';
 import { marqueeSelection } from '../../core/marquee';
@@ -172,16 +172,24 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     if (!drag) return;
     const point = worldAt(event.clientX, event.clientY);
     const { nodes, connections } = state.content;
-    const found = connectionTargetAt(nodes, connections, drag, point, state.viewport.zoom);
+    const drop = connectionDropAt(nodes, connections, drag, point, state.viewport.zoom);
     const origin = nodes.find((node) => node.id === drag.originId);
-    if (found && origin) {
-      const [source, target] = dragEnds(origin, found, drag.side);
+    if (drop.target && origin) {
+      const [source, target] = dragEnds(origin, drop.target, drag.side);
       if (!connections.some((c) => c.fromNodeId === source.id && c.toNodeId === target.id)) editor.connect(source.id, target.id);
       return;
     }
-    if (!found && !nodeAt(nodes, point) && !cancelled) {
+    if (cancelled) return;
+    const under = nodeAt(nodes, point);
+    if (!under) {
       editor.openCreateMenu({ screen: stagePoint(event.clientX, event.clientY), world: point, origin: { nodeId: drag.originId, side: drag.side } });
+      return;
     }
+    // Let go over its own node: the drag was abandoned, nothing to explain.
+    if (under.id === drag.originId) return;
+    // Nothing connects here: say why instead of leaving the user guessing.
+    const refusal = drop.refusal ?? (under.type === 'group' ? REFUSALS.group : undefined);
+    if (refusal) editor.notice(refusal);
   }
 
   // ---- starting gestures
