@@ -23,6 +23,7 @@ import {
   type NodeFields,
 } from '../core/commands';
 import { catalogNode } from '../core/defaults';
+import { REFUSALS } from '../core/connections';
 import { canvasFileText } from '../core/file';
 import { beginEditing, cancelEditing, commit, endEditing, redo, snapshotOf, undo, type Snapshot } from '../core/history';
 import type { MetadataPatch } from '../core/nodes';
@@ -267,7 +268,10 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       set({ content: patchNode(get().content, id, fields, metadata) });
     },
     reverseConnection(id: string) {
-      apply(reverseConnection(get().content, id), { selectedConnection: id, actionMenu: undefined });
+      const content = get().content;
+      const edit = reverseConnection(content, id);
+      if (edit) apply(edit, { selectedConnection: id, actionMenu: undefined });
+      else if (content.connections.some((c) => c.id === id)) set({ notice: REFUSALS.cycle });
     },
     /** A connection drawn from a handle. */
     connect(fromNodeId: string, toNodeId: string) {

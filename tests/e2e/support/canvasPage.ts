@@ -25,9 +25,13 @@ export function seedNode(id: string, x: number, y: number, extra: Partial<Stored
   return { id, type: 'text', title: id, position: { x, y }, width: 340, height: 240, metadata: { content: `${id} 的内容` }, ...extra };
 }
 
+// Read once per page, so that calls still work while the page shows something else.
+const tokens = new WeakMap<Page, string>();
+
 /** Calls the service as the page's signed-in user. */
 export async function serviceCall(page: Page, origin: string, path: string, init: { method?: string; body?: unknown } = {}) {
-  const token = await storedToken(page);
+  const token = tokens.get(page) ?? (await storedToken(page)) ?? '';
+  tokens.set(page, token);
   const response = await fetch(`${origin}/api${path}`, {
     method: init.method ?? 'GET',
     headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
