@@ -77,7 +77,7 @@ const CULL_MARGIN = 240;
  */
 export function cullArea(viewport: Viewport, stage: StageSize): Rect {
   const area = visibleWorld(viewport, stage, CULL_MARGIN);
-  const cell = 2 ** Math.ceil(Math.log2(Math.max(area.width, area.height) / 4));
+  const cell = 2 ** Math.ceil(Math.log2(Math.max(area.width, area.height) / 8));
   const left = Math.floor(area.x / cell) * cell;
   const top = Math.floor(area.y / cell) * cell;
   return {

@@ -1,6 +1,5 @@
-import { createContext, useContext } from 'react';
+import { createContext, useContext, useRef, useSyncExternalStore } from 'react';
 import { useStore } from 'zustand';
-import { useShallow } from 'zustand/react/shallow';
 import type { Editor } from '../state/editor';
 import type { EditorState } from '../state/state';
 
@@ -17,7 +16,24 @@ export function useEditorState<T>(selector: (state: EditorState) => T): T {
   return useStore(useEditor().store, selector);
 }
 
-/** Re-renders when any field of the selected object or array changes. */
+/** Same values in every field; the selectors always build objects of one shape. */
+function sameFields<T extends object>(a: T, b: T): boolean {
+  for (const key in a) if (a[key] !== b[key]) return false;
+  return true;
+}
+
+/**
+ * Re-renders when any field of the selected object changes. Hundreds of cards
+ * run their selector on every change of the state, so the comparison is kept
+ * to a plain loop over the fields.
+ */
 export function useEditorShallow<T extends object>(selector: (state: EditorState) => T): T {
-  return useStore(useEditor().store, useShallow(selector));
+  const { store } = useEditor();
+  const last = useRef<T | undefined>(undefined);
+  return useSyncExternalStore(store.subscribe, () => {
+    const next = selector(store.getState());
+    if (last.current !== undefined && sameFields(last.current, next)) return last.current;
+    last.current = next;
+    return next;
+  });
 }

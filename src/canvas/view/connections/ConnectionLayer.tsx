@@ -1,7 +1,7 @@
-import { memo, useMemo } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { arrowHead, connectionLabel, connectionPath, curvePath, inputAnchor, outputAnchor, previewPath } from '../../core/connections';
 import { connectionIndex, nodeIndex, related, stableCullArea, visibleConnectionIds } from '../../state/derived';
-import { useEditorShallow, useEditorState } from '../editorContext';
+import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 
 /** Stroke widths in screen pixels; the arrowhead is six stroke widths in world units. */
 const STROKE = { plain: 2, related: 2.5, selected: 3 } as const;
@@ -31,10 +31,28 @@ const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   );
 });
 
+/**
+ * Keeps strokes at a constant width on screen: the layer's stroke scale follows
+ * the zoom directly, so that only the connection layer is restyled when it changes.
+ */
+function useStrokeScale() {
+  const svg = useRef<SVGSVGElement>(null);
+  const { store } = useEditor();
+  useLayoutEffect(() => {
+    const apply = (zoom: number) => svg.current!.style.setProperty('--inv-zoom', String(1 / zoom));
+    apply(store.getState().viewport.zoom);
+    return store.subscribe((state, previous) => {
+      if (state.viewport.zoom !== previous.viewport.zoom) apply(state.viewport.zoom);
+    });
+  }, [store]);
+  return svg;
+}
+
 export const ConnectionLayer = memo(function ConnectionLayer() {
   const ids = useEditorState((state) => visibleConnectionIds(state.content.nodes, state.content.connections, stableCullArea(state)));
+  const svg = useStrokeScale();
   return (
-    <svg className="connection-layer" aria-hidden="true">
+    <svg className="connection-layer" aria-hidden="true" ref={svg}>
       {ids.map((id) => (
         <ConnectionItem key={id} id={id} />
       ))}
@@ -46,6 +64,7 @@ export const ConnectionLayer = memo(function ConnectionLayer() {
 export const ConnectionPreview = memo(function ConnectionPreview() {
   const drag = useEditorState((state) => state.connectionDrag);
   const nodes = useEditorState((state) => state.content.nodes);
+  const zoom = useEditorState((state) => state.viewport.zoom);
   if (!drag) return null;
   const index = nodeIndex(nodes);
   const origin = index.get(drag.originId);
@@ -56,7 +75,7 @@ export const ConnectionPreview = memo(function ConnectionPreview() {
   const end = target ? (source ? inputAnchor(target) : outputAnchor(target)) : drag.point;
   const curve = previewPath(start, end, drag.side);
   return (
-    <svg className="connection-layer preview" aria-hidden="true">
+    <svg className="connection-layer preview" aria-hidden="true" style={{ '--inv-zoom': 1 / zoom } as CSSProperties}>
       <path className="connection-preview" d={curvePath(curve)} />
       <path className="connection-arrow preview" d={arrowHead(curve, STROKE.plain * 6)} />
     </svg>

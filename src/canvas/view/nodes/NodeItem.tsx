@@ -19,6 +19,7 @@ export const NodeItem = memo(function NodeItem({ id }: { id: string }) {
   const badge = statusBadge(node);
   const group = node.type === 'group';
   const classes = ['canvas-node', `kind-${node.type}`];
+  if (view.far) classes.push('far');
   if (view.selected) classes.push('selected');
   else if (view.related) classes.push('related');
   if (view.target) classes.push('connect-target');
@@ -33,9 +34,11 @@ export const NodeItem = memo(function NodeItem({ id }: { id: string }) {
   return (
     <div className={classes.join(' ')} style={style} data-node-id={node.id}>
       <header className="node-head">
-        <span className="node-icon">
-          <Icon size={15} />
-        </span>
+        {!view.far && (
+          <span className="node-icon">
+            <Icon size={15} />
+          </span>
+        )}
         {view.renaming ? (
           <TitleEditor id={node.id} title={node.title} />
         ) : (
@@ -43,11 +46,13 @@ export const NodeItem = memo(function NodeItem({ id }: { id: string }) {
             {node.title}
           </span>
         )}
-        <span className="node-kind">{meta.label}</span>
+        {!view.far && <span className="node-kind">{meta.label}</span>}
       </header>
-      <div className="node-body">
-        <NodeBody view={{ ...view, node }} />
-      </div>
+      {!view.far && (
+        <div className="node-body">
+          <NodeBody view={{ ...view, node }} />
+        </div>
+      )}
       {badge && (
         <span className={badge.failed ? 'node-badge failed' : 'node-badge'} title={badge.tooltip}>
           {badge.text}

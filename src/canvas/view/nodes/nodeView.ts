@@ -4,8 +4,13 @@ import { groupMembers, incomingCounts, nodeIndex, outgoingCounts, related } from
 import type { EditorState } from '../../state/state';
 import type { NativeNode } from '../../core/types';
 
+/** Below this zoom, card texts are too small to read and cards are drawn plainly. */
+export const FAR_ZOOM = 0.3;
+
 export interface NodeView {
   node: NativeNode | undefined;
+  /** Zoomed out so far that only the card's frame and title are drawn. */
+  far: boolean;
   selected: boolean;
   related: boolean;
   /** The current target of a connection drag. */
@@ -30,6 +35,7 @@ export function nodeView(state: EditorState, id: string): NodeView {
   const counted = isGroup || node?.type === 'config';
   return {
     node,
+    far: state.viewport.zoom < FAR_ZOOM,
     selected,
     related: related(state).nodes.has(id),
     target: state.connectionDrag?.targetId === id,

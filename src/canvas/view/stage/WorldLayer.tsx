@@ -1,7 +1,8 @@
-import { memo, type CSSProperties } from 'react';
+import { memo, useLayoutEffect, useRef, type CSSProperties } from 'react';
+import type { Viewport } from '../../core/types';
 import { stableCullArea, visibleNodeIds } from '../../state/derived';
 import { ConnectionLayer, ConnectionPreview } from '../connections/ConnectionLayer';
-import { useEditorState } from '../editorContext';
+import { useEditor, useEditorState } from '../editorContext';
 import { NodeLayer } from '../nodes/NodeItem';
 
 const VisibleNodes = memo(function VisibleNodes() {
@@ -11,11 +12,12 @@ const VisibleNodes = memo(function VisibleNodes() {
 
 const Guides = memo(function Guides() {
   const guides = useEditorState((state) => state.guides);
+  const zoom = useEditorState((state) => (state.guides.x === undefined && state.guides.y === undefined ? 1 : state.viewport.zoom));
   return (
-    <>
+    <div style={{ '--inv-zoom': 1 / zoom } as CSSProperties}>
       {guides.x !== undefined && <div className="snap-guide vertical" style={{ left: guides.x }} />}
       {guides.y !== undefined && <div className="snap-guide horizontal" style={{ top: guides.y }} />}
-    </>
+    </div>
   );
 });
 
@@ -31,12 +33,24 @@ const Marquee = memo(function Marquee() {
   );
 });
 
-/** The one transformed layer that carries the whole world: panning and zooming change only its transform. */
+/**
+ * The one transformed layer that carries the whole world: panning and zooming
+ * change only its transform, set directly rather than through a render.
+ */
 export const WorldLayer = memo(function WorldLayer() {
-  const { x, y, zoom } = useEditorState((state) => state.viewport);
-  const style = { transform: `translate(${x}px, ${y}px) scale(${zoom})`, '--inv-zoom': 1 / zoom } as CSSProperties;
+  const layer = useRef<HTMLDivElement>(null);
+  const { store } = useEditor();
+  useLayoutEffect(() => {
+    const apply = ({ x, y, zoom }: Viewport) => {
+      layer.current!.style.transform = `translate(${x}px, ${y}px) scale(${zoom})`;
+    };
+    apply(store.getState().viewport);
+    return store.subscribe((state, previous) => {
+      if (state.viewport !== previous.viewport) apply(state.viewport);
+    });
+  }, [store]);
   return (
-    <div className="canvas-world" style={style}>
+    <div className="canvas-world" ref={layer}>
       <ConnectionLayer />
       <VisibleNodes />
       <ConnectionPreview />
@@ -46,16 +60,35 @@ export const WorldLayer = memo(function WorldLayer() {
   );
 });
 
-/** The stage's own pattern, fixed to the world. */
+/**
+ * The stage's own pattern, fixed to the world. It is drawn once per zoom on a
+ * layer one cell larger than the stage and moved by less than a cell while
+ * panning, so that panning never repaints it.
+ */
 export const Background = memo(function Background() {
-  const { x, y, zoom } = useEditorState((state) => state.viewport);
+  const layer = useRef<HTMLDivElement>(null);
+  const { store } = useEditor();
   const mode = useEditorState((state) => state.content.backgroundMode);
-  if (mode !== 'dots' && mode !== 'lines') return null;
+  const zoom = useEditorState((state) => state.viewport.zoom);
+  const stage = useEditorState((state) => state.stage);
   const cell = 48 * zoom;
+  useLayoutEffect(() => {
+    const apply = ({ x, y }: Viewport) => {
+      if (!layer.current) return;
+      const shift = (value: number) => (((value % cell) + cell) % cell) - cell;
+      layer.current.style.transform = `translate(${shift(x)}px, ${shift(y)}px)`;
+    };
+    apply(store.getState().viewport);
+    return store.subscribe((state, previous) => {
+      if (state.viewport !== previous.viewport) apply(state.viewport);
+    });
+  }, [store, cell, mode]);
+  if (mode !== 'dots' && mode !== 'lines') return null;
   return (
     <div
+      ref={layer}
       className={`canvas-background ${mode}`}
-      style={{ backgroundSize: `${cell}px ${cell}px`, backgroundPosition: `${x}px ${y}px` }}
+      style={{ width: stage.width + 2 * cell, height: stage.height + 2 * cell, backgroundSize: `${cell}px ${cell}px` }}
     />
   );
 });

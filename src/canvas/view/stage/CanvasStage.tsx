@@ -1,0 +1,63 @@
+import '../canvas.css';
+import { useLayoutEffect, useMemo, type RefObject } from 'react';
+import type { Editor } from '../../state/editor';
+import { useEditorState } from '../editorContext';
+import { Inspector } from '../overlays/Inspector';
+import { ActionMenu, CreateMenu } from '../overlays/Menus';
+import { MiniMap } from '../overlays/MiniMap';
+import { LoadingCover, Notice } from '../overlays/StageNotices';
+import { ToolDock } from '../overlays/ToolDock';
+import { ZoomDock } from '../overlays/ZoomDock';
+import { createPointerController } from './pointerController';
+import { Background, WorldLayer } from './WorldLayer';
+
+interface CanvasStageProps {
+  editor: Editor;
+  loading: boolean;
+  stage: RefObject<HTMLDivElement | null>;
+}
+
+/** The plane with its world layer and the overlays above it. */
+export function CanvasStage({ editor, loading, stage }: CanvasStageProps) {
+  const controller = useMemo(() => createPointerController(editor, () => stage.current), [editor, stage]);
+  const minimapOpen = useEditorState((state) => state.minimapOpen);
+  const cursor = useEditorState((state) => (state.tool === 'pan' || state.spaceHeld ? 'hand' : 'arrow'));
+
+  useLayoutEffect(() => {
+    const element = stage.current!;
+    const measure = () => editor.setStageSize({ width: element.clientWidth, height: element.clientHeight });
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    // React's wheel listener is passive; zooming must keep the page from scrolling.
+    element.addEventListener('wheel', controller.onWheel, { passive: false });
+    return () => {
+      observer.disconnect();
+      element.removeEventListener('wheel', controller.onWheel);
+      controller.dispose();
+    };
+  }, [editor, controller, stage]);
+
+  return (
+    <div
+      ref={stage}
+      className={`canvas-stage cursor-${cursor}`}
+      onPointerDown={controller.onPointerDown}
+      onDoubleClick={controller.onDoubleClick}
+      onContextMenu={controller.onContextMenu}
+      onPointerOver={controller.onPointerOver}
+      onPointerLeave={() => editor.setHovered(undefined)}
+    >
+      <Background />
+      <WorldLayer />
+      {minimapOpen && <MiniMap />}
+      <ToolDock />
+      <ZoomDock />
+      <Inspector />
+      {loading && <LoadingCover />}
+      <CreateMenu />
+      <ActionMenu />
+      <Notice />
+    </div>
+  );
+}
