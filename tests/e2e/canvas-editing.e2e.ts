@@ -189,6 +189,16 @@ describe('keyboard', () => {
     expect(await titles()).toEqual([]);
   });
 
+  test('nodes copied on one project’s canvas paste onto another’s, with the connection between them', async () => {
+    await openCanvas([seedNode('主角', 0, 0), seedNode('配角', 500, 0)], [{ id: 'pair', fromNodeId: '主角', toNodeId: '配角' }]);
+    await page.keyboard.press(shortcut('a'));
+    await page.keyboard.press(shortcut('c'));
+    await openCanvas([]);
+    await page.keyboard.press(shortcut('v'));
+    expect(await titles()).toEqual(['主角 · 副本', '配角 · 副本']);
+    await expect(connections(page).count()).resolves.toBe(1);
+  });
+
   test('keys typed in the inspector stay there, also through Chinese composition', async () => {
     await openCanvas([seedNode('台词', 0, 0)]);
     await nodeCard(page, '台词').locator('.node-head').click();

@@ -3,7 +3,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page, Route } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, expect, test } from 'vitest';
-import { canvasReady, nodeCard, openSeededProject, saved, seedNode, storedCanvas, type StoredCanvas } from './support/canvasPage';
+import { canvasReady, nodeCard, projectCard, openSeededProject, saved, seedNode, storedCanvas, type StoredCanvas } from './support/canvasPage';
 import { useServiceAndBrowser } from './support/environment';
 import { newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
 
@@ -90,7 +90,7 @@ test('an edit followed at once by leaving the canvas, or the page, is still save
   await page.getByRole('button', { name: '项目空间' }).click();
   await expect.poll(() => storedX(projectId, '丙')).toBe(1);
 
-  await page.locator('.project-card', { hasText: `存档 ${projects}` }).click();
+  await projectCard(page, `存档 ${projects}`).click();
   await canvasReady(page);
   await saved(page);
   await nudge('丙');
@@ -109,7 +109,7 @@ test('after a failed load nothing is saved; loading again brings the stored canv
     if (route.request().method() === 'PUT') puts += 1;
     return route.request().method() === 'GET' ? route.fulfill({ status: 500, body: '' }) : route.continue();
   });
-  await page.locator('.project-card', { hasText: `存档 ${projects}` }).click();
+  await projectCard(page, `存档 ${projects}`).click();
   await page.getByText('画布加载失败，修改不会保存').waitFor();
   // What the canvas holds now is the starter example, which must not replace the stored canvas.
   await page.getByRole('button', { name: '添加文本' }).click();

@@ -30,6 +30,7 @@ import type { MetadataPatch } from '../core/nodes';
 import { readCanvasFile } from '../core/read';
 import type { BackgroundMode, CanvasContent, HandleSide, NativeNodeKind, Point, Viewport } from '../core/types';
 import { fitView, focusNode, resetView, stageToWorld, wheelZoom, zoomAtCenter, type StageSize } from '../core/viewport';
+import { canvasExtensions } from '../extensions';
 import { canvasClipboard } from './clipboard';
 import { noSelection, type ActionMenu, type CreateMenu, type EditorState, type EditorStore, type Tool } from './state';
 
@@ -312,9 +313,17 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
     openNode(id: string) {
       const node = get().content.nodes.find((candidate) => candidate.id === id);
       if (!node || node.type === 'group') return;
-      if (node.type === 'director') return editor.notAvailable('3D 导演台');
+      if (node.type === 'director') return editor.openDirector(id);
       if (isMediaKind(node.type) && hasMedia(node)) return editor.notAvailable('素材预览');
       set({ selection: new Set([id]), selectedConnection: undefined, contentFocusRequest: get().contentFocusRequest + 1 });
+    },
+
+    openDirector(id: string) {
+      if (canvasExtensions.directorOverlay) set({ openDirectorId: id });
+      else editor.notAvailable('3D 导演台');
+    },
+    closeDirector() {
+      set({ openDirectorId: undefined });
     },
 
     notice(text: string | undefined) {

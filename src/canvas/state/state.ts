@@ -52,6 +52,8 @@ export interface EditorState {
   actionMenu?: ActionMenu;
   minimapOpen: boolean;
   renamingNodeId?: string;
+  /** The director node whose desk is open over the canvas. */
+  openDirectorId?: string;
   /** The node whose AI work is under way; one at a time for the whole canvas. */
   busyNodeId?: string;
   /** A short message shown over the stage. */

@@ -61,10 +61,12 @@ export async function openSeededProject(page: Page, origin: string, name: string
   // The project space lists projects as it opens, so it is opened afresh.
   await page.getByRole('button', { name: '用户中心' }).click();
   await page.getByRole('button', { name: '项目空间' }).click();
-  await page.locator('.project-card', { hasText: name }).click();
+  await projectCard(page, name).click();
   await canvasReady(page);
   return project.id;
 }
+
+export const projectCard = (page: Page, name: string): Locator => page.getByRole('article', { name, exact: true });
 
 export async function canvasReady(page: Page) {
   await page.getByText('无限画布工作区').waitFor();

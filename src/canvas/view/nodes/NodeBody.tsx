@@ -42,7 +42,7 @@ function DirectorBody({ view }: NodeBodyProps) {
     <div className="director-body">
       <strong>3D 场景导演台</strong>
       <span>{directorSummary(view.node)}</span>
-      <button type="button" className="node-body-button" onClick={() => editor.notAvailable('3D 导演台')}>
+      <button type="button" className="node-body-button" onClick={() => editor.openDirector(view.node.id)}>
         打开导演台
       </button>
     </div>

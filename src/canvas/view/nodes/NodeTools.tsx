@@ -61,7 +61,7 @@ function toolsFor(node: NativeNode, busy: boolean, editor: Editor): Tool[] {
       },
     });
   }
-  if (node.type === 'director') tools.push({ tip: '打开 3D 导演台', icon: Layers, run: () => editor.notAvailable('3D 导演台') });
+  if (node.type === 'director') tools.push({ tip: '打开 3D 导演台', icon: Layers, run: () => editor.openDirector(node.id) });
   if (media) {
     tools.push(
       { tip: '清空当前素材', icon: Eraser, run: () => editor.notAvailable('素材上传') },

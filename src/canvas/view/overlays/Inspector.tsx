@@ -196,7 +196,7 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
         </div>
       );
     case 'director':
-      return <div className="inspector-actions">{button('打开 3D 导演台', pending('3D 导演台'))}</div>;
+      return <div className="inspector-actions">{button('打开 3D 导演台', () => editor.openDirector(node.id))}</div>;
     case 'group':
       return <div className="inspector-actions">{button('按成员自适应分组', () => editor.fitGroup(node.id))}</div>;
   }

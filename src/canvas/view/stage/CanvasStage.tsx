@@ -1,5 +1,6 @@
 import '../canvas.css';
 import { useLayoutEffect, useMemo, type RefObject } from 'react';
+import { canvasExtensions } from '../../extensions';
 import type { Editor } from '../../state/editor';
 import { useEditorState } from '../editorContext';
 import { Inspector } from '../overlays/Inspector';
@@ -10,6 +11,17 @@ import { ToolDock } from '../overlays/ToolDock';
 import { ZoomDock } from '../overlays/ZoomDock';
 import { createPointerController } from './pointerController';
 import { Background, WorldLayer } from './WorldLayer';
+
+/** The director desk over the whole window, while its node exists. */
+function DirectorSlot({ editor }: { editor: Editor }) {
+  const nodeId = useEditorState((state) =>
+    state.openDirectorId && state.content.nodes.some((node) => node.id === state.openDirectorId && node.type === 'director')
+      ? state.openDirectorId
+      : undefined,
+  );
+  const Overlay = canvasExtensions.directorOverlay;
+  return nodeId && Overlay ? <Overlay nodeId={nodeId} close={editor.closeDirector} /> : null;
+}
 
 interface CanvasStageProps {
   editor: Editor;
@@ -58,6 +70,7 @@ export function CanvasStage({ editor, loading, stage }: CanvasStageProps) {
       <CreateMenu />
       <ActionMenu />
       <Notice />
+      <DirectorSlot editor={editor} />
     </div>
   );
 }
