@@ -1,5 +1,5 @@
 // Group frames and membership. Groups never nest: only non-group nodes are members.
-import { nodeCenter, nodeRect, rectContains } from './geometry';
+import { boundsOf, nodeCenter, nodeRect, rectContains } from './geometry';
 import type { NativeNode, Point, Rect } from './types';
 
 /** Room around the members, and the node head's height on top. */
@@ -8,22 +8,15 @@ const HEAD_HEIGHT = 38;
 /** How far dropped nodes stay inside a group's edge. */
 export const GROUP_INSET = 24;
 
+/** The frame around a non-empty set of members. */
 export function groupFrame(members: readonly NativeNode[]): Rect {
-  let left = Infinity;
-  let top = Infinity;
-  let right = -Infinity;
-  let bottom = -Infinity;
-  for (const node of members) {
-    left = Math.min(left, node.position.x);
-    top = Math.min(top, node.position.y);
-    right = Math.max(right, node.position.x + node.width);
-    bottom = Math.max(bottom, node.position.y + node.height);
-  }
-  left -= FRAME_PADDING;
-  top -= FRAME_PADDING + HEAD_HEIGHT;
-  right += FRAME_PADDING;
-  bottom += FRAME_PADDING;
-  return { x: left, y: top, width: right - left, height: bottom - top };
+  const box = boundsOf(members)!;
+  return {
+    x: box.x - FRAME_PADDING,
+    y: box.y - FRAME_PADDING - HEAD_HEIGHT,
+    width: box.width + 2 * FRAME_PADDING,
+    height: box.height + 2 * FRAME_PADDING + HEAD_HEIGHT,
+  };
 }
 
 export function membersOf(nodes: readonly NativeNode[], groupId: string): NativeNode[] {
@@ -70,16 +63,7 @@ function shiftInto(start: number, size: number, innerStart: number, innerEnd: nu
 
 /** How far to move a set of nodes, together, so that they lie inside the group's inner rectangle. */
 export function shiftIntoGroup(group: NativeNode, moving: readonly NativeNode[]): Point {
-  let left = Infinity;
-  let top = Infinity;
-  let right = -Infinity;
-  let bottom = -Infinity;
-  for (const node of moving) {
-    left = Math.min(left, node.position.x);
-    top = Math.min(top, node.position.y);
-    right = Math.max(right, node.position.x + node.width);
-    bottom = Math.max(bottom, node.position.y + node.height);
-  }
+  const box = boundsOf(moving)!;
   const inner = {
     left: group.position.x + GROUP_INSET,
     top: group.position.y + GROUP_INSET,
@@ -87,7 +71,7 @@ export function shiftIntoGroup(group: NativeNode, moving: readonly NativeNode[])
     bottom: group.position.y + group.height - GROUP_INSET,
   };
   return {
-    x: shiftInto(left, right - left, inner.left, inner.right),
-    y: shiftInto(top, bottom - top, inner.top, inner.bottom),
+    x: shiftInto(box.x, box.width, inner.left, inner.right),
+    y: shiftInto(box.y, box.height, inner.top, inner.bottom),
   };
 }

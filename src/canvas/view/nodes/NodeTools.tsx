@@ -84,7 +84,7 @@ export function NodeTools({ node, busy }: { node: NativeNode; busy: boolean }) {
         <button
           key={tip}
           type="button"
-          className={danger ? 'node-tool danger' : 'node-tool'}
+          className={danger ? 'icon-button node-tool danger' : 'icon-button node-tool'}
           title={tip}
           aria-label={tip}
           disabled={disabled}

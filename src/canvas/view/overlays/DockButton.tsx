@@ -11,7 +11,7 @@ interface DockButtonProps {
 
 /** A square icon button whose name shows above it on hover. */
 export function DockButton({ tip, onClick, children, lit, danger, disabled }: DockButtonProps) {
-  const classes = ['dock-button'];
+  const classes = ['icon-button', 'dock-button'];
   if (lit) classes.push('lit');
   if (danger) classes.push('danger');
   return (
