@@ -2,6 +2,7 @@ import './shell/shell.css';
 import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
+import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
 import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
@@ -16,12 +17,12 @@ import { useUpdateCheck } from './shell/useUpdateCheck';
 import { useStudio } from './store/studio';
 
 export function App() {
-  const booting = useBoot();
+  const boot = useBoot();
   const user = useStudio((store) => store.user);
-  const { page, notice, goToPage, clearNotice } = useNavigation();
-  const update = useUpdateCheck(booting ? undefined : user?.id);
+  const { page, notice, goToPage, clearNotice } = useNavigation(user?.id);
+  const update = useUpdateCheck(boot.booting ? undefined : user?.id);
 
-  if (booting) return <BootScreen />;
+  if (boot.booting) return <BootScreen failure={boot.failure} />;
   if (!user) return <LoginPage />;
 
   function renderPage() {
@@ -30,6 +31,9 @@ export function App() {
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
       case 'canvas':
         return <NativeCanvas />;
+      case 'image':
+      case 'video':
+        return <MediaLabPage key={page} kind={page} />;
       case 'account':
         return <AccountPage />;
       case 'settings':
@@ -40,7 +44,7 @@ export function App() {
   }
 
   return (
-    <div className="studio">
+    <div className="studio" data-update-check={update.checked ? 'done' : 'pending'}>
       <Sidebar page={page} user={user} onNavigate={goToPage} onSignOut={signOut} />
       <main className="main-area">{renderPage()}</main>
       {update.manifest && <UpdateBanner manifest={update.manifest} onDismiss={update.dismiss} />}

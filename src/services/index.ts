@@ -3,5 +3,6 @@ export { fetchModels } from './models';
 export { DEFAULT_CHAT_SYSTEM_PROMPT, generateChat, generateText, streamChat } from './chat';
 export { createDraftVersion, fetchWritingStructure, runWriter, saveWritingStructure } from './writer';
 export { generateMedia } from './media';
+export { GenerationCancelledError } from './mediaTask';
 export { extractMediaUrls } from './mediaUrls';
 export type * from './types';

@@ -1,5 +1,6 @@
 import { Download } from 'lucide-react';
 import { APP_VERSION, type UpdateManifest } from './updateCheck';
+import { versionWithoutPrefix } from './versions';
 
 export function UpdateBanner({ manifest, onDismiss }: { manifest: UpdateManifest; onDismiss: () => void }) {
   const notes = manifest.notes ?? [];
@@ -9,7 +10,7 @@ export function UpdateBanner({ manifest, onDismiss }: { manifest: UpdateManifest
         <Download size={18} />
       </span>
       <div className="update-text">
-        <strong>发现新版本 v{manifest.version}</strong>
+        <strong>发现新版本 v{versionWithoutPrefix(manifest.version)}</strong>
         <span>当前版本 v{APP_VERSION}。下载完成后请退出软件并手动安装。</span>
         {notes.length > 0 && <span className="update-notes">{notes.join(' · ')}</span>}
       </div>

@@ -1,4 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
+import { ApiRequestError } from '../api/transport';
 import { restoreSession } from './boot';
 
 const user = { id: 'u1', name: '小雨', email: 'a@example.com', role: 'creator' as const };
@@ -12,11 +13,12 @@ function setup(answer: (path: string, call: number) => Promise<unknown>) {
 }
 
 const down = () => Promise.reject(new Error('无法连接服务'));
+const healthyThen = (me: () => Promise<unknown>) => (path: string) => (path === '/health' ? Promise.resolve({}) : me());
 
 describe('restoring the session at start', () => {
-  test('an unreachable service: 24 health checks 250 ms apart, no user, the token kept', async () => {
+  test('an unreachable service: 24 health checks 250 ms apart, signed out, the token kept', async () => {
     const boot = setup(down);
-    await expect(boot.run()).resolves.toBeNull();
+    await expect(boot.run()).resolves.toEqual({ kind: 'signedOut' });
     expect(boot.request).toHaveBeenCalledTimes(24);
     expect(boot.request.mock.calls.every(([path]) => path === '/health')).toBe(true);
     expect(boot.sleep.mock.calls).toEqual(Array(24).fill([250]));
@@ -25,17 +27,25 @@ describe('restoring the session at start', () => {
 
   test('a service that comes up on the third check gives the signed-in user', async () => {
     const boot = setup((path, call) => (path === '/health' ? (call < 3 ? down() : Promise.resolve({})) : Promise.resolve({ user })));
-    await expect(boot.run()).resolves.toEqual(user);
+    await expect(boot.run()).resolves.toEqual({ kind: 'signedIn', user });
     expect(boot.request.mock.calls.map(([path]) => path)).toEqual(['/health', '/health', '/health', '/auth/me']);
   });
 
-  test.each([
-    ['rejected', () => Promise.reject(new Error('请先登录'))],
-    ['answered without a user', () => Promise.resolve({})],
-  ])('a token that /auth/me %s is removed', async (_, me) => {
-    const boot = setup((path) => (path === '/health' ? Promise.resolve({}) : me()));
-    await expect(boot.run()).resolves.toBeNull();
+  test('only the service refusing the token (401) removes it', async () => {
+    const boot = setup(healthyThen(() => Promise.reject(new ApiRequestError('请先登录', 401))));
+    await expect(boot.run()).resolves.toEqual({ kind: 'signedOut' });
     expect(boot.removeToken).toHaveBeenCalledTimes(1);
+  });
+
+  test.each([
+    ['a server fault', () => Promise.reject(new ApiRequestError('请求失败 502', 502))],
+    ['a dropped connection', () => Promise.reject(new Error('无法连接服务：Failed to fetch'))],
+    ['an answer without a user', () => Promise.resolve({})],
+  ])('%s keeps the token and reports a failure to retry', async (_, me) => {
+    const boot = setup(healthyThen(me));
+    const outcome = await boot.run();
+    expect(outcome.kind).toBe('failed');
+    expect(boot.removeToken).not.toHaveBeenCalled();
   });
 
   test('stops at its next step once the shell has gone away', async () => {

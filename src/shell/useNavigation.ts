@@ -15,10 +15,24 @@ function findProject(id: string, ...lists: Project[][]): Project | undefined {
 }
 
 /** The current page and the project notice, both held for this run only. */
-export function useNavigation() {
+export function useNavigation(userId: string | undefined) {
   const [page, setPage] = useState<Page>('home');
   const [notice, setNotice] = useState<string | null>(null);
+  const [pageOwner, setPageOwner] = useState(userId);
   const shownProjects = useStudio((store) => store.projects);
+
+  // Signing out keeps the page for the next sign-in, but not the project it
+  // was working on: a workspace page is only kept when the new session's
+  // current project fits it, otherwise the project space is shown. Done while
+  // rendering so the workspace never appears without its project.
+  if (userId !== pageOwner) {
+    setPageOwner(userId);
+    if (userId) {
+      const studio = useStudio.getState();
+      if (navigationNotice(page, findProject(studio.currentProjectId, studio.projects))) setPage('home');
+      setNotice(null);
+    }
+  }
 
   const goToPage: GoToPage = (next, projectId) => {
     const studio = useStudio.getState();

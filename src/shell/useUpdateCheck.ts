@@ -2,10 +2,15 @@ import { useEffect, useState } from 'react';
 import { useStudio } from '../store/studio';
 import { checkForUpdate, dismissalKey, type UpdateManifest } from './updateCheck';
 
-/** Looks for a newer version each time a user becomes signed in. */
+/**
+ * Looks for a newer version each time a user becomes signed in. `checked`
+ * turns true once the check has decided, banner or not, in the same render
+ * that shows the banner.
+ */
 export function useUpdateCheck(userId: string | undefined) {
   const [manifest, setManifest] = useState<UpdateManifest | null>(null);
   const [dismissed, setDismissed] = useState(false);
+  const [checkedFor, setCheckedFor] = useState<string | undefined>(undefined);
 
   useEffect(() => {
     if (!userId) return;
@@ -17,7 +22,9 @@ export function useUpdateCheck(userId: string | undefined) {
       now: Date.now,
       stillWanted: () => alive && useStudio.getState().user?.id === userId,
     }).then((found) => {
-      if (alive && found) setManifest(found);
+      if (!alive) return;
+      if (found) setManifest(found);
+      setCheckedFor(userId);
     });
     return () => {
       alive = false;
@@ -34,5 +41,5 @@ export function useUpdateCheck(userId: string | undefined) {
     setDismissed(true);
   }
 
-  return { manifest: dismissed ? null : manifest, dismiss };
+  return { manifest: dismissed ? null : manifest, dismiss, checked: userId !== undefined && checkedFor === userId };
 }

@@ -1,5 +1,10 @@
+/** Manifests may write "v1.2.0"; the banner adds its own "v". */
+export function versionWithoutPrefix(version: string): string {
+  return version.replace(/^[vV]/, '');
+}
+
 function versionPieces(version: string): number[] {
-  const core = version.replace(/^[vV]/, '').split(/[+-]/)[0];
+  const core = versionWithoutPrefix(version).split(/[+-]/)[0];
   return core.split('.').map((piece) => {
     const digits = /^\d+/.exec(piece);
     return digits ? Number.parseInt(digits[0], 10) : 0;

@@ -1,17 +1,25 @@
-import { expect, test } from 'vitest';
+import { beforeAll, expect, test } from 'vitest';
+import { openSignedIn, registerThroughApi, type ApiSession } from './support/accounts';
 import { useServiceAndBrowser } from './support/environment';
 import {
+  activePage,
+  allowFullStorage,
   expectSignInPage,
   expectSignedIn,
   newAccount,
   openStudio,
-  register,
   serveUpdateManifest,
   signIn,
   storedToken,
 } from './support/studio';
 
 const env = useServiceAndBrowser();
+// The first account of a service is its administrator; this file makes it
+// before any test, so no test depends on which one runs first.
+let admin: ApiSession;
+beforeAll(async () => {
+  admin = await registerThroughApi(env.server.origin, newAccount('lin 小雨'));
+});
 
 async function freshContext() {
   const context = await env.browser.newContext();
@@ -19,12 +27,23 @@ async function freshContext() {
   return context;
 }
 
-test('register, sign out and sign in again; a wrong password shows the service message', async () => {
+/** A context that starts with this session's token stored, as after an earlier run. */
+async function returningContext(session: ApiSession) {
+  const context = await env.browser.newContext({ storageState: await session.browserState() });
+  await serveUpdateManifest(context);
+  return context;
+}
+
+test('sign in: a wrong password shows the service message; the administrator gets the upper-case avatar; sign-out starts afresh', async () => {
   const context = await freshContext();
   const page = await openStudio(context, env.server.origin);
-  const account = newAccount('lin 小雨');
 
-  await register(page, account);
+  await signIn(page, admin.account.email, 'not the password');
+  await expect(page.getByRole('alert').innerText()).resolves.toBe('邮箱或密码错误');
+  expect(await storedToken(page)).toBeNull();
+
+  await signIn(page, admin.account.email, admin.account.password);
+  await expectSignedIn(page, admin.account);
   const profile = page.locator('.profile');
   await expect(profile.getByText('超级管理员').isVisible()).resolves.toBe(true);
   await expect(profile.locator('.avatar').innerText()).resolves.toBe('L');
@@ -33,64 +52,71 @@ test('register, sign out and sign in again; a wrong password shows the service m
   await page.getByRole('button', { name: '退出' }).click();
   await expectSignInPage(page);
   expect(await storedToken(page)).toBeNull();
-  // The sign-in page starts afresh: empty password, no error.
   await expect(page.getByLabel('密码').inputValue()).resolves.toBe('');
-
-  await signIn(page, account.email, 'not the password');
-  await expect(page.getByRole('alert').innerText()).resolves.toBe('邮箱或密码错误');
-  expect(await storedToken(page)).toBeNull();
-
-  await signIn(page, account.email, account.password);
-  await expectSignedIn(page, account);
   await context.close();
 });
 
-test('a later account is a creator, with the name unchanged in the user centre', async () => {
+test('register: the form buttons wait for the answer; a later account is a creator, named as typed in the user centre', async () => {
   const context = await freshContext();
   const page = await openStudio(context, env.server.origin);
   const account = newAccount('moon 作者');
-  await register(page, account);
-  await expect(page.locator('.profile').getByText('创作者', { exact: true }).isVisible()).resolves.toBe(true);
+  let release!: () => void;
+  const held = new Promise<void>((done) => (release = done));
+  await page.route('**/api/auth/register', async (route) => {
+    await held;
+    await route.continue();
+  });
 
+  await page.getByRole('button', { name: '注册新账户' }).click();
+  await page.getByLabel('昵称').fill(account.name);
+  await page.getByLabel('邮箱').fill(account.email);
+  await page.getByLabel('密码').fill(account.password);
+  await page.getByRole('button', { name: '注册并登录' }).click();
+  await expect(page.getByRole('button', { name: '请稍候…' }).isDisabled()).resolves.toBe(true);
+  await expect(page.getByRole('button', { name: '已有账户，返回登录' }).isDisabled()).resolves.toBe(true);
+  release();
+
+  await expectSignedIn(page, account);
+  await expect(page.locator('.profile').getByText('创作者', { exact: true }).isVisible()).resolves.toBe(true);
   await page.getByRole('button', { name: '用户中心' }).click();
   await expect(page.locator('.account-avatar').innerText()).resolves.toBe('m');
   await expect(page.locator('.account-card .tag').innerText()).resolves.toBe('创作者版本');
   await context.close();
 });
 
-test('a password change keeps this session and ends the one on another device', async () => {
-  const first = await freshContext();
-  const second = await freshContext();
-  const account = newAccount('双端用户');
-  const here = await openStudio(first, env.server.origin);
-  await register(here, account);
-  const there = await openStudio(second, env.server.origin);
-  await signIn(there, account.email, account.password);
-  await expectSignedIn(there, account);
+test('signing in again: the projects are there at once, and a workspace is only kept with a project that fits it', async () => {
+  const studio = await openSignedIn(env, {
+    projects: [
+      { name: '深海第七区', type: '漫剧' },
+      { name: '雾城旧事', type: '小说' },
+    ],
+  });
+  const { page } = studio;
+  const { account } = studio.session;
+  const signOutAndIn = async () => {
+    await page.getByRole('button', { name: '退出' }).click();
+    await expectSignInPage(page);
+    await signIn(page, account.email, account.password);
+    await expectSignedIn(page, account);
+  };
 
-  await here.getByRole('button', { name: '用户中心' }).click();
-  await here.getByLabel('当前密码').fill('wrong password');
-  await here.getByLabel('新密码').fill('a new password 2');
-  await here.getByRole('button', { name: '修改密码' }).click();
-  await expect(here.getByRole('status').innerText()).resolves.toBe('当前密码不正确');
-  await expect(here.getByLabel('新密码').inputValue()).resolves.toBe('a new password 2');
+  // Kept page without a project behind it: the user centre counts the projects without a visit to the project space.
+  await page.getByRole('button', { name: '用户中心' }).click();
+  await signOutAndIn();
+  expect(await activePage(page)).toBe('用户中心');
+  const figure = page.locator('.figures div', { hasText: 'SQLite 项目' }).locator('dd');
+  await expect(figure.innerText()).resolves.toBe('2');
 
-  await here.getByLabel('当前密码').fill(account.password);
-  await here.getByRole('button', { name: '修改密码' }).click();
-  await here.getByText('密码已修改，其他登录会话已失效。').waitFor();
-  await expect(here.getByLabel('当前密码').inputValue()).resolves.toBe('');
-
-  await there.reload();
-  await expectSignInPage(there);
-  expect(await storedToken(there)).toBeNull();
-
-  await here.reload();
-  await expectSignedIn(here, account);
-
-  await signIn(there, account.email, 'a new password 2');
-  await expectSignedIn(there, account);
-  await first.close();
-  await second.close();
+  // The comic project is opened on the canvas; after signing in again the
+  // newest project (the novel) is current, which the canvas does not take.
+  await page.getByRole('button', { name: '项目空间' }).click();
+  await page.locator('.project-card', { hasText: '深海第七区' }).click();
+  await page.getByRole('heading', { name: '无限画布' }).waitFor();
+  await signOutAndIn();
+  expect(await activePage(page)).toBe('项目空间');
+  await page.locator('.project-card[aria-current="true"]', { hasText: '雾城旧事' }).waitFor();
+  expect(await page.getByText('请先准备项目').count()).toBe(0);
+  await studio.close();
 });
 
 test('without a token no request is made; a stored token that the service rejects is removed', async () => {
@@ -108,6 +134,39 @@ test('without a token no request is made; a stored token that the service reject
   await expectSignInPage(page);
   expect(await storedToken(page)).toBeNull();
   await context.close();
+});
+
+test('a server fault while the session is checked keeps the token and offers a retry', async () => {
+  const session = await registerThroughApi(env.server.origin);
+  const context = await returningContext(session);
+  await context.route('**/api/auth/me', (route) => route.fulfill({ status: 502, body: '' }));
+  const page = await openStudio(context, env.server.origin);
+
+  const failure = page.getByRole('alert');
+  await failure.getByText('无法恢复登录状态').waitFor();
+  await expect(failure.innerText()).resolves.toContain('请求失败 502，请稍后重试。');
+  expect(await storedToken(page)).toBe(session.token);
+
+  await context.unroute('**/api/auth/me');
+  await page.getByRole('button', { name: '重试' }).click();
+  await expectSignedIn(page, session.account);
+  await context.close();
+  await session.dispose();
+});
+
+test('a full local storage during the boot ends it with a message instead of hanging', async () => {
+  const session = await registerThroughApi(env.server.origin);
+  const context = await returningContext(session);
+  await allowFullStorage(context, true);
+  const page = await openStudio(context, env.server.origin);
+
+  const failure = page.getByRole('alert');
+  await failure.getByText('无法恢复登录状态').waitFor();
+  await expect(failure.innerText()).resolves.toContain('本机存储空间已满');
+  await page.getByRole('button', { name: '重新登录' }).click();
+  await expectSignInPage(page);
+  await context.close();
+  await session.dispose();
 });
 
 test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the token kept', async () => {
@@ -130,4 +189,43 @@ test('with the service unreachable the boot screen stays through 24 health check
   expect(checks).toBe(48);
   expect(await storedToken(page)).toBe('kept-for-later');
   await context.close();
+});
+
+test('a password change keeps this session and ends the one on another device', async () => {
+  const here = await openSignedIn(env, { name: '双端用户' });
+  const { account } = here.session;
+  // The second device signs in on its own, with its own session.
+  const second = await freshContext();
+  const there = await openStudio(second, env.server.origin);
+  await signIn(there, account.email, account.password);
+  await expectSignedIn(there, account);
+
+  const page = here.page;
+  await page.getByRole('button', { name: '用户中心' }).click();
+  await page.getByLabel('当前密码').fill('wrong password');
+  await page.getByLabel('新密码').fill('a new password 2');
+  await page.getByRole('button', { name: '修改密码' }).click();
+  const result = page.getByRole('status');
+  await expect(result.innerText()).resolves.toBe('当前密码不正确');
+  // A failure is shown as one, not in the colour of a success.
+  await expect(result.getAttribute('class')).resolves.toContain('failed');
+  await expect(page.getByLabel('新密码').inputValue()).resolves.toBe('a new password 2');
+
+  await page.getByLabel('当前密码').fill(account.password);
+  await page.getByRole('button', { name: '修改密码' }).click();
+  await page.getByText('密码已修改，其他登录会话已失效。').waitFor();
+  await expect(result.getAttribute('class')).resolves.not.toContain('failed');
+  await expect(page.getByLabel('当前密码').inputValue()).resolves.toBe('');
+
+  await there.reload();
+  await expectSignInPage(there);
+  expect(await storedToken(there)).toBeNull();
+
+  await page.reload();
+  await expectSignedIn(page, account);
+
+  await signIn(there, account.email, 'a new password 2');
+  await expectSignedIn(there, account);
+  await here.close();
+  await second.close();
 });

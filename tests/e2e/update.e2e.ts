@@ -1,29 +1,28 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
+import { openSignedIn } from './support/accounts';
 import { useServiceAndBrowser } from './support/environment';
-import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest } from './support/studio';
+import { UPDATE_MANIFEST_URL, expectSignedIn, newAccount, openStudio, register, serveUpdateManifest, updateCheckDone } from './support/studio';
+import { APP_VERSION } from '../../src/shell/updateCheck';
 
 const env = useServiceAndBrowser();
 
 const banner = (page: Page) => page.getByRole('status').filter({ hasText: '发现新版本' });
 
-/** Reloads and waits until the update check of the restored session has had its answer. */
 async function reloadThroughUpdateCheck(page: Page) {
-  const checked = page.waitForResponse((response) => response.url().startsWith(UPDATE_MANIFEST_URL));
   await page.reload();
-  await checked;
-  // Give the page a moment to draw whatever the answer caused.
-  await page.waitForTimeout(300);
+  await updateCheckDone(page);
 }
 
 test('a newer version shows the banner; "稍后提醒" keeps that version away, a later one comes back', async () => {
-  const context = env.browser.context;
+  const context = await env.browser.newContext();
   let offered = '0.3.0';
   await serveUpdateManifest(context, () => ({
     version: offered,
     downloadUrl: `https://downloads.example.com/tovani-${offered}.dmg`,
     notes: ['画布性能提升', '新增导出格式'],
   }));
+  // The check runs when a user becomes signed in, so this test signs up through the page.
   const page = await openStudio(context, env.server.origin);
   const account = newAccount();
   const check = page.waitForRequest((request) => request.url().startsWith(UPDATE_MANIFEST_URL));
@@ -33,7 +32,7 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
   await banner(page).waitFor();
   const text = await banner(page).innerText();
   expect(text).toContain('发现新版本 v0.3.0');
-  expect(text).toContain('当前版本 v0.2.0。下载完成后请退出软件并手动安装。');
+  expect(text).toContain(`当前版本 v${APP_VERSION}。下载完成后请退出软件并手动安装。`);
   expect(text).toContain('画布性能提升 · 新增导出格式');
   const download = banner(page).getByRole('link', { name: '下载更新' });
   await expect(download.getAttribute('href')).resolves.toBe('https://downloads.example.com/tovani-0.3.0.dmg');
@@ -41,7 +40,7 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
 
   await banner(page).getByRole('button', { name: '稍后提醒' }).click();
   expect(await banner(page).count()).toBe(0);
-  await expect(page.evaluate(() => localStorage.getItem('tovani-update-dismissed:0.2.0:0.3.0'))).resolves.toBe('1');
+  await expect(page.evaluate((key) => localStorage.getItem(key), `tovani-update-dismissed:${APP_VERSION}:0.3.0`)).resolves.toBe('1');
 
   await reloadThroughUpdateCheck(page);
   await expectSignedIn(page, account);
@@ -50,16 +49,17 @@ test('a newer version shows the banner; "稍后提醒" keeps that version away, 
   offered = '0.3.1';
   await reloadThroughUpdateCheck(page);
   await banner(page).getByText('发现新版本 v0.3.1').waitFor();
+  await context.close();
 });
 
-test.each(['0.2.0', '0.1.9'])('a manifest offering %s shows no banner', async (version) => {
-  const context = await env.browser.newContext();
-  await serveUpdateManifest(context, () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }));
-  const page = await openStudio(context, env.server.origin);
-  const checked = page.waitForResponse((response) => response.url().startsWith(UPDATE_MANIFEST_URL));
-  await register(page, newAccount());
-  await checked;
-  await page.waitForTimeout(300);
-  expect(await banner(page).count()).toBe(0);
-  await context.close();
+test.each([
+  [APP_VERSION, null],
+  ['0.1.9', null],
+  ['v0.10.0', '发现新版本 v0.10.0'],
+])('a manifest offering %s: %s', async (version, heading) => {
+  const { page, close } = await openSignedIn(env, { manifest: () => ({ version, downloadUrl: 'https://downloads.example.com/x.dmg' }) });
+  await updateCheckDone(page);
+  if (heading === null) expect(await banner(page).count()).toBe(0);
+  else expect((await banner(page).locator('strong').innerText()).trim()).toBe(heading);
+  await close();
 });

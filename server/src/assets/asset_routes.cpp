@@ -36,8 +36,8 @@ Reply uploadAsset(AppContext& context, Request& request) {
   const auto dataUrlText = body.text("dataUrl");
   if (!dataUrlText) throw badRequest(kNotDataUrl);
   const auto dataUrl = requireDataUrl(*dataUrlText);
-  if (!mediaTypeFitsKind(dataUrl.mediaType, *kind)) {
-    throw badRequest("文件类型 " + dataUrl.mediaType + " 与素材类型 " + std::string(*kind) + " 不符");
+  if (!isMediaType(dataUrl.mediaType)) {
+    throw badRequest("文件类型 " + dataUrl.mediaType + " 不是图片、视频或音频");
   }
   std::string name(trim(body.text("name").value_or("")));
   if (name.empty()) name = "未命名素材";

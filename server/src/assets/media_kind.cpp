@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "util/text.h"
-
 namespace tovani {
 
 bool isAssetKind(std::string_view kind) { return kind == "image" || kind == "video" || kind == "audio"; }
 
-bool mediaTypeFitsKind(std::string_view mediaType, std::string_view kind) {
-  return isAssetKind(kind) && startsWith(mediaType, std::string(kind) + "/");
+bool isMediaType(std::string_view mediaType) {
+  const auto slash = mediaType.find('/');
+  return slash != std::string_view::npos && slash + 1 < mediaType.size() &&
+         isAssetKind(mediaType.substr(0, slash));
 }
 
 std::string extensionFor(std::string_view mediaType) {

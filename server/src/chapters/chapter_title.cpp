@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "projects/project_types.h"
+
 namespace tovani {
 
 std::string nextChapterTitle(std::string_view projectType, const std::vector<std::string>& existingTitles) {
-  const std::string unit = projectType == "剧本" ? "场" : "章";
+  const std::string unit = projectType == kScriptProject ? "场" : "章";
   auto titleFor = [&unit](std::size_t number) { return "第" + std::to_string(number) + unit; };
   std::size_t number = existingTitles.size() + 1;
   while (std::find(existingTitles.begin(), existingTitles.end(), titleFor(number)) != existingTitles.end()) ++number;

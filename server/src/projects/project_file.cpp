@@ -1,9 +1,11 @@
 #include "projects/project_file.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "chapters/chapter_json.h"
 #include "projects/project_rules.h"
+#include "util/api_error.h"
 #include "util/clock.h"
 #include "util/json_fields.h"
 #include "writing/writing_json.h"
@@ -31,11 +33,16 @@ class ObjectWriter {
   bool first_ = true;
 };
 
-void appendFileBase64(std::string& out, const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw std::runtime_error("media file missing: " + path.string());
-  appendBase64(out, [file](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, file); });
-  std::fclose(file);
+// A file that cannot be read whole fails the export: a project file missing
+// part of a picture would only show up as damage once it is imported.
+void appendFileBase64(std::string& out, const std::filesystem::path& path, const Asset& asset) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (file) {
+    appendBase64(out, [&file](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, file.get()); });
+  }
+  if (!file || std::ferror(file.get())) {
+    throw ApiError(500, "导出失败：素材“" + asset.name + "”的文件无法读取");
+  }
 }
 
 void appendAsset(std::string& out, const Asset& asset, const MediaFolder& media) {
@@ -51,12 +58,12 @@ void appendAsset(std::string& out, const Asset& asset, const MediaFolder& media)
     ObjectWriter thumbnail(out);
     thumbnail.text("mediaType", "image/jpeg");
     thumbnail.raw("content", "\"");
-    appendFileBase64(out, media.fileFor(*asset.thumbnailFile));
+    appendFileBase64(out, media.fileFor(*asset.thumbnailFile), asset);
     out.push_back('"');
     thumbnail.close();
   }
   item.raw("content", "\"");
-  appendFileBase64(out, media.fileFor(asset.fileName));
+  appendFileBase64(out, media.fileFor(asset.fileName), asset);
   out.push_back('"');
   item.close();
 }

@@ -1,6 +1,7 @@
 #include "projects/project_file.h"
 
 #include "assets/media_kind.h"
+#include "canvas/canvas_document.h"
 #include "projects/media_rewrite.h"
 #include "projects/project_rules.h"
 #include "util/api_error.h"
@@ -170,7 +171,9 @@ ImportedProject readExportDocument(std::string_view text, const MediaFolder& med
     const auto& fields = item.get_object();
     Asset asset{randomUuid(), projectId, textOr(fields, "kind"), textOr(fields, "name"), textOr(fields, "mediaType"),
                 "", 0, std::nullopt, textOr(fields, "createdAt", now)};
-    if (!mediaTypeFitsKind(asset.mediaType, asset.kind)) throw badRequest("项目文件中的素材类型不正确");
+    if (!isAssetKind(asset.kind) || !isMediaType(asset.mediaType)) {
+      throw badRequest("项目文件中的素材类型不正确");
+    }
     auto& file = mediaFileFor(imported, fields);
     file.rename(MediaFolder::newFileName(extensionFor(asset.mediaType)));
     asset.fileName = file.fileName();
@@ -185,8 +188,9 @@ ImportedProject readExportDocument(std::string_view text, const MediaFolder& med
   }
 
   if (const auto* canvas = root->if_contains("canvas"); canvas && !canvas->is_null()) {
-    if (!canvas->is_object()) throw badRequest(kNotAProjectFile);
+    // Held to the same shape as a saved canvas, so the canvas page can open what is restored.
     archive.canvas = rewriteMediaNames(toJsonText(*canvas), mediaNames);
+    requireCanvasDocument(*archive.canvas);
   }
   return imported;
 }

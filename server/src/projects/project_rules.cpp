@@ -1,11 +1,12 @@
 #include "projects/project_rules.h"
 
+#include "projects/project_types.h"
 #include "util/api_error.h"
 #include "util/text.h"
 
 namespace tovani {
 
-bool isProjectType(std::string_view type) { return type == "漫剧" || type == "小说" || type == "剧本"; }
+bool isProjectType(std::string_view type) { return type == kComicDramaProject || isWritingProject(type); }
 
 std::string validProjectName(std::string_view name) {
   const auto trimmed = trim(name);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "storage/chapter_store.h"
 
 namespace tovani {
 
@@ -20,16 +23,36 @@ struct StoredStructure {
   std::string structure;
 };
 
+// The writing of one project while a change is under way. What it reads is
+// what the change will be stored over, and what it writes becomes visible to
+// others all at once, or not at all when the change throws. Chapters are those
+// of this project only.
+class WritingUnit {
+ public:
+  virtual ~WritingUnit() = default;
+
+  virtual std::optional<CreativeState> creativeState() = 0;
+  virtual void saveCreativeState(const CreativeState& state) = 0;
+  virtual void saveStructure(const StoredStructure& structure) = 0;
+  virtual std::optional<Chapter> findChapter(std::string_view chapterId) = 0;
+  // Placed after the last chapter.
+  virtual Chapter addChapter(const std::string& title, const std::string& content) = 0;
+  // Nothing when the chapter is gone.
+  virtual std::optional<Chapter> updateChapter(std::string_view chapterId, const ChapterChanges& changes) = 0;
+};
+
 // A writing project's creative state and structured plan, one of each per project.
-// Saving either marks the project as just worked on.
+// Every change marks the project as just worked on.
 class WritingStore {
  public:
   virtual ~WritingStore() = default;
 
   virtual std::optional<CreativeState> loadCreativeState(std::string_view projectId) = 0;
-  virtual void saveCreativeState(std::string_view projectId, const CreativeState& state) = 0;
   virtual std::optional<StoredStructure> loadStructure(std::string_view projectId) = 0;
   virtual void saveStructure(std::string_view projectId, const StoredStructure& structure) = 0;
+  // Runs `change` inside one write transaction; an exception from it undoes
+  // everything it did and is passed on.
+  virtual void changeWriting(std::string_view projectId, const std::function<void(WritingUnit&)>& change) = 0;
 };
 
 }  // namespace tovani

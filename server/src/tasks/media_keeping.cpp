@@ -2,25 +2,13 @@
 
 #include <fstream>
 
+#include "assets/asset_name.h"
 #include "assets/media_folder.h"
 #include "assets/media_kind.h"
 #include "util/clock.h"
 #include "util/random.h"
 
 namespace tovani {
-
-namespace {
-
-std::string displayName(const GenerationTask& task, std::string_view kind) {
-  const std::string prefix = kind == "video" ? "AI 视频 · " : "AI 图片 · ";
-  // A name of reasonable length, cut at a character boundary.
-  std::string prompt = task.prompt.substr(0, 60);
-  while (!prompt.empty() && (static_cast<unsigned char>(prompt.back()) & 0xC0) == 0x80) prompt.pop_back();
-  if (!prompt.empty() && (static_cast<unsigned char>(prompt.back()) & 0xC0) == 0xC0) prompt.pop_back();
-  return prefix + prompt;
-}
-
-}  // namespace
 
 KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, std::string_view kind,
                              std::string_view mediaType, const std::string& bytes) {
@@ -34,8 +22,9 @@ KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, st
   }
   KeptMedia kept{"", MediaFolder::urlFor(fileName)};
   // Without a project the asset is the user's own.
-  Asset asset{randomUuid(), task.projectId, std::string(kind), displayName(task, kind), std::string(mediaType),
-              fileName, static_cast<std::int64_t>(bytes.size()), std::nullopt, nowIso8601(), task.ownerId};
+  Asset asset{randomUuid(), task.projectId, std::string(kind), generatedAssetName(kind, task.prompt),
+              std::string(mediaType), fileName, static_cast<std::int64_t>(bytes.size()), std::nullopt, nowIso8601(),
+              task.ownerId};
   try {
     context.store.assets.addAsset(asset);
   } catch (...) {

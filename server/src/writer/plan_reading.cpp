@@ -1,5 +1,6 @@
 #include "writer/plan_reading.h"
 
+#include "projects/project_types.h"
 #include "util/api_error.h"
 #include "util/text.h"
 
@@ -62,7 +63,7 @@ json::object readPlanAnswer(const json::object& answer, std::string_view kind) {
   structure["arcs"] = objectList(*source, "arcs");
   json::array chapterPlans = objectList(*source, "chapterPlans");
   json::array scenes = objectList(*source, "scenes");
-  requireTitles(kind == "剧本" ? scenes : chapterPlans);
+  requireTitles(kind == kScriptProject ? scenes : chapterPlans);
   for (std::size_t index = 0; index < chapterPlans.size(); ++index) {
     auto& plan = chapterPlans[index].get_object();
     number(plan, "volumeNo", 1);
@@ -106,7 +107,7 @@ CreativeState creativeStateFromPlan(const json::object& structure, std::string_v
     state.bible += "\n人物 · " + text(fields, "name") + (role.empty() ? "" : "（" + role + "）") +
                    (about.empty() ? "" : "：" + about);
   }
-  const bool script = kind == "剧本";
+  const bool script = kind == kScriptProject;
   for (const auto& item : structure.at(script ? "scenes" : "chapterPlans").get_array()) {
     const auto& fields = item.get_object();
     const auto number = static_cast<std::int64_t>(fields.at(script ? "sceneNo" : "chapterNo").to_number<double>());

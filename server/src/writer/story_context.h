@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <string>
 
+#include "projects/project_types.h"
 #include "storage/writing_store.h"
 
 namespace tovani {
@@ -14,7 +15,7 @@ struct StoryContext {
   CreativeState state;
   boost::json::object structure;  // the stored WritingStructure (may be empty)
 
-  bool isScript() const { return kind == "剧本"; }
+  bool isScript() const { return kind == kScriptProject; }
 };
 
 }  // namespace tovani

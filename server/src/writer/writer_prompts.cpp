@@ -1,5 +1,6 @@
 #include "writer/writer_prompts.h"
 
+#include "projects/project_types.h"
 #include "util/text.h"
 
 namespace tovani {
@@ -12,7 +13,7 @@ constexpr std::size_t kContextCharacters = 1500;
 constexpr std::size_t kChapterCharacters = 6000;
 
 std::string systemFor(std::string_view kind) {
-  return kind == "剧本" ? "你是资深的中国漫剧编剧，擅长把故事拆成可拍摄的分场和镜头，写出画面感强、对白精炼的剧本。"
+  return kind == kScriptProject ? "你是资深的中国漫剧编剧，擅长把故事拆成可拍摄的分场和镜头，写出画面感强、对白精炼的剧本。"
                         : "你是资深的中文长篇小说作者，文笔细腻，擅长人物塑造、悬念铺设和节奏把控。";
 }
 
@@ -53,7 +54,7 @@ std::string lastCharacters(std::string_view text, std::size_t count) {
 }
 
 WriterPrompt planPrompt(std::string_view kind, std::string_view brief) {
-  const bool script = kind == "剧本";
+  const bool script = kind == kScriptProject;
   std::string user = "请根据下面的一句话创意，为一部" + std::string(kind) + "制定完整的创作规划。\n创意：" +
                      std::string(brief) +
                      "\n\n只输出一个 JSON 对象，不要输出其他文字。字段如下：\n"

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "ai/chat_completion.h"
+#include "ai/provider_route.h"
 #include "auth/authenticate.h"
-#include "chapters/chapter_title.h"
+#include "projects/project_types.h"
 #include "util/api_error.h"
 #include "util/clock.h"
 #include "util/json_fields.h"
@@ -50,9 +51,8 @@ json::object creativeJson(const WriterCall& call, const CreativeState& state) {
   return creativeStateJson(call.project.id, state);
 }
 
-void saveStructure(const WriterCall& call, const json::object& structure) {
-  const json::object saved = normalizeStructure(structure, randomUuid, nowIso8601());
-  call.context.store.writing.saveStructure(call.project.id, {call.project.type, toJsonText(saved)});
+StoredStructure storedStructure(const WriterCall& call, const json::object& structure) {
+  return {call.project.type, toJsonText(structure)};
 }
 
 json::object loadStructure(AppContext& context, const std::string& projectId) {
@@ -75,8 +75,10 @@ json::value plan(WriterCall& call) {
     throw ApiError(502, "模型返回的规划无法使用，请重试");
   }
   const CreativeState state = creativeStateFromPlan(structure, call.story.kind, call.brief);
-  call.context.store.writing.saveStructure(call.project.id, {call.project.type, toJsonText(structure)});
-  call.context.store.writing.saveCreativeState(call.project.id, state);
+  call.context.store.writing.changeWriting(call.project.id, [&](WritingUnit& unit) {
+    unit.saveStructure(storedStructure(call, structure));
+    unit.saveCreativeState(state);
+  });
   return json::object{{"operation", "plan"}, {"structure", structure}, {"creativeState", creativeJson(call, state)}};
 }
 
@@ -145,36 +147,34 @@ json::value draft(WriterCall& call, const std::string& operation, std::size_t wa
 
   json::array writtenChapters;
   Chapter last;
-  for (const auto& written : drafts) {
-    auto& item = items[written.item].as_object();
-    std::optional<Chapter> chapter;
-    if (const auto* linked = item.if_contains("chapterId"); linked && linked->is_string()) {
-      chapter = call.context.store.chapters.updateChapter(call.ownerId, linked->get_string(),
-                                                          {written.title, written.content, std::nullopt});
-    }
-    if (!chapter) {
-      Chapter created = call.context.store.chapters.createChapter(
-          call.project.id, [&written](const std::vector<std::string>&) { return written.title; });
-      chapter = call.context.store.chapters.updateChapter(call.ownerId, created.id,
-                                                          {std::nullopt, written.content, std::nullopt});
-    }
-    item["chapterId"] = chapter->id;
-    item["status"] = "written";
-    writtenChapters.push_back(chapterJson(*chapter));
-    last = *chapter;
-  }
-  saveStructure(call, structure);
-
+  json::object saved;
   CreativeState state = call.story.state;
   state.kind = call.story.kind;
   if (!call.brief.empty()) state.brief = call.brief;
-  state.continuity = "最新进展：" + last.title + "\n" + lastCharacters(last.content, kContinuityCharacters);
-  call.context.store.writing.saveCreativeState(call.project.id, state);
+  call.context.store.writing.changeWriting(call.project.id, [&](WritingUnit& unit) {
+    for (const auto& written : drafts) {
+      auto& item = items[written.item].as_object();
+      std::optional<Chapter> chapter;
+      // A plan whose chapter was deleted meanwhile gets a new one.
+      if (const auto* linked = item.if_contains("chapterId"); linked && linked->is_string()) {
+        chapter = unit.updateChapter(linked->get_string(), {written.title, written.content, std::nullopt});
+      }
+      if (!chapter) chapter = unit.addChapter(written.title, written.content);
+      item["chapterId"] = chapter->id;
+      item["status"] = "written";
+      writtenChapters.push_back(chapterJson(*chapter));
+      last = *chapter;
+    }
+    saved = normalizeStructure(structure, randomUuid, nowIso8601());
+    unit.saveStructure(storedStructure(call, saved));
+    state.continuity = "最新进展：" + last.title + "\n" + lastCharacters(last.content, kContinuityCharacters);
+    unit.saveCreativeState(state);
+  });
 
   json::object answer{{"operation", operation},
                       {"chapter", chapterJson(last)},
                       {"creativeState", creativeJson(call, state)},
-                      {"structure", loadStructure(call.context, call.project.id)}};
+                      {"structure", std::move(saved)}};
   if (operation == "batch") answer["chapters"] = std::move(writtenChapters);
   return answer;
 }
@@ -197,18 +197,24 @@ json::value assist(WriterCall& call, const std::string& operation) {
   const std::string text = askForText(call, assistPrompt(call.story, operation, chapter.title, chapter.content));
   CreativeState state = call.story.state;
   state.kind = call.story.kind;
-  if (operation == "continue" || operation == "polish") {
-    const std::string content = operation == "polish" ? text
-                                : trim(chapter.content).empty() ? text
-                                                                : chapter.content + "\n\n" + text;
-    chapter = *call.context.store.chapters.updateChapter(call.ownerId, chapter.id,
-                                                         {std::nullopt, content, std::nullopt});
-  } else if (operation == "outline") {
+  if (operation == "outline") {
     state.outline = text;
-  } else {
+  } else if (operation != "continue" && operation != "polish") {
     state.continuity = text;
   }
-  call.context.store.writing.saveCreativeState(call.project.id, state);
+  call.context.store.writing.changeWriting(call.project.id, [&](WritingUnit& unit) {
+    const auto current = unit.findChapter(chapter.id);
+    if (!current) throw ApiError(409, "章节在生成期间已被删除，结果未保存");
+    chapter = *current;
+    if (operation == "continue") {
+      // Appended to the chapter as it is now, so edits saved while the model wrote are kept.
+      const std::string content = trim(chapter.content).empty() ? text : chapter.content + "\n\n" + text;
+      chapter = *unit.updateChapter(chapter.id, {std::nullopt, content, std::nullopt});
+    } else if (operation == "polish") {
+      chapter = *unit.updateChapter(chapter.id, {std::nullopt, text, std::nullopt});
+    }
+    unit.saveCreativeState(state);
+  });
   return json::object{
       {"operation", operation}, {"chapter", chapterJson(chapter)}, {"creativeState", creativeJson(call, state)}};
 }
@@ -225,9 +231,9 @@ Reply runWriter(AppContext& context, Request& request) {
   }
   const auto project = context.store.projects.findProject(caller.user.id, requireString(fields, "projectId"));
   if (!project) throw notFound("项目不存在");
-  if (project->type != "小说" && project->type != "剧本") throw badRequest("AI 写作只适用于小说和剧本项目");
+  if (!isWritingProject(project->type)) throw badRequest("AI 写作只适用于小说和剧本项目");
 
-  ProviderAccess access = providerAccess(context, caller.user.id);
+  ProviderAccess access = providerAccess(context, caller.user.id, request.clientGone);
   modelsToTry(access.models, ModelKind::Chat);  // no chat model: say so before any work
   CreativeState state = context.store.writing.loadCreativeState(project->id).value_or(CreativeState{});
   state.kind = project->type;
@@ -249,7 +255,7 @@ Reply runWriter(AppContext& context, Request& request) {
 }  // namespace
 
 void addWriterRoutes(Router& router, AppContext& context) {
-  router.add("POST", "/ai/writer", withContext(context, runWriter));
+  router.add("POST", "/ai/writer", providerRoute(context, runWriter));
 }
 
 }  // namespace tovani

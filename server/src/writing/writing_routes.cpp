@@ -13,33 +13,41 @@
 namespace tovani {
 namespace {
 
-CreativeState storedOrEmptyState(AppContext& context, const Project& project) {
-  auto state = context.store.writing.loadCreativeState(project.id);
+CreativeState stateOrEmpty(std::optional<CreativeState> state, const Project& project) {
   return state ? std::move(*state) : CreativeState{project.type, "", "", "", ""};
 }
 
 Reply getCreativeState(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  return Reply::json(creativeStateJson(project.id, storedOrEmptyState(context, project)));
+  const auto state = stateOrEmpty(context.store.writing.loadCreativeState(project.id), project);
+  return Reply::json(creativeStateJson(project.id, state));
 }
 
-// Fields left out of the request keep their stored values.
+// Fields left out of the request keep their stored values, also when two
+// saves of different fields arrive together.
 Reply putCreativeState(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const Project project = requireOwnProject(context.store, caller, request.param("id"));
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
-  CreativeState state = storedOrEmptyState(context, project);
-  if (auto kind = optionalString(fields, "kind")) {
-    requireProjectType(*kind);
-    state.kind = std::move(*kind);
-  }
-  for (auto [name, target] : {std::pair{"brief", &state.brief}, std::pair{"bible", &state.bible},
-                              std::pair{"outline", &state.outline}, std::pair{"continuity", &state.continuity}}) {
-    if (auto text = optionalString(fields, name)) *target = std::move(*text);
-  }
-  context.store.writing.saveCreativeState(project.id, state);
+  const auto kind = optionalString(fields, "kind");
+  if (kind) requireProjectType(*kind);
+  const auto brief = optionalString(fields, "brief");
+  const auto bible = optionalString(fields, "bible");
+  const auto outline = optionalString(fields, "outline");
+  const auto continuity = optionalString(fields, "continuity");
+
+  CreativeState state;
+  context.store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
+    state = stateOrEmpty(unit.creativeState(), project);
+    for (auto [sent, target] : {std::pair{&kind, &state.kind}, std::pair{&brief, &state.brief},
+                                std::pair{&bible, &state.bible}, std::pair{&outline, &state.outline},
+                                std::pair{&continuity, &state.continuity}}) {
+      if (*sent) *target = **sent;
+    }
+    unit.saveCreativeState(state);
+  });
   return Reply::json(creativeStateJson(project.id, state));
 }
 

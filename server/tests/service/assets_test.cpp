@@ -93,6 +93,16 @@ TEST_F(AssetsTest, UploadIsListedAndServedWithRanges) {
   EXPECT_EQ(media(thumbnail).body, std::string("\xff\xd8\xff\xe0\x00\x10", 6));
 }
 
+TEST_F(AssetsTest, AMediaNodeMayHoldAnotherSortOfMediaFile) {
+  const std::string bytes = sampleBytes(4000);
+  const auto uploaded = upload(owner, "image", "data:video/mp4;base64," + base64(bytes));
+  ASSERT_EQ(uploaded.status, 201) << uploaded.body;
+  EXPECT_EQ(uploaded.json().at("kind"), "image");
+  const auto served = media(std::string(uploaded.json().at("url").as_string()));
+  EXPECT_TRUE(served.body == bytes);
+  EXPECT_EQ(served.headers.at("content-type"), "video/mp4");
+}
+
 TEST_F(AssetsTest, BadInputIsRefusedInChineseAndStoresNothing) {
   const std::string png = "data:image/png;base64," + base64("png bytes");
   struct Case {
@@ -106,8 +116,8 @@ TEST_F(AssetsTest, BadInputIsRefusedInChineseAndStoresNothing) {
       {"image", "data:image/png;base64,@@@@", "无法解码"},
       {"image", "data:image/png;base64,YWJ", "无法解码"},
       {"image", "data:image/png;base64,", "无法解码"},
-      {"video", png, "不符"},
-      {"audio", "data:text/html;base64,PGh0bWw+", "不符"},
+      {"audio", "data:text/html;base64,PGh0bWw+", "不是图片、视频或音频"},
+      {"image", "data:application/pdf;base64,JVBERg==", "不是图片、视频或音频"},
       {"document", png, "素材类型"},
   };
   for (const auto& c : cases) {

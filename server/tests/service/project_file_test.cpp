@@ -127,13 +127,19 @@ TEST_F(ProjectFileTest, BrokenFilesAreRefusedAndLeaveNothingBehind) {
 
   auto brokenMedia = document;
   brokenMedia.at("assets").at(0).at("content") = "@@not base64@@";
-  auto wrongKind = document;
-  wrongKind.at("assets").at(0).at("mediaType") = "video/mp4";
+  auto notMedia = document;
+  notMedia.at("assets").at(0).at("mediaType") = "text/html";
   auto noProject = document;
   noProject.as_object().erase("project");
   auto badChapters = document;
   badChapters.at("chapters") = "第一章";
-  for (const auto& body : {brokenMedia, wrongKind, noProject, badChapters, json::value(json::array{1, 2})}) {
+  auto canvasWithoutEdges = document;
+  canvasWithoutEdges.as_object()["canvas"] = {
+      {"nodes", json::array{}}, {"viewport", json::object{}}, {"backgroundMode", "dots"}};
+  auto canvasNotAnObject = document;
+  canvasNotAnObject.as_object()["canvas"] = json::array{};
+  for (const auto& body : {brokenMedia, notMedia, noProject, badChapters, canvasWithoutEdges, canvasNotAnObject,
+                           json::value(json::array{1, 2})}) {
     const auto refused = owner.post("/projects/import", body);
     EXPECT_EQ(refused.status, 400) << json::serialize(body).substr(0, 200);
     // The page puts "导入失败：" in front of whatever the service says.
@@ -142,6 +148,25 @@ TEST_F(ProjectFileTest, BrokenFilesAreRefusedAndLeaveNothingBehind) {
   }
   EXPECT_EQ(owner.get("/projects").json().at("data").as_array().size(), 1u);
   EXPECT_EQ(mediaFiles(), filesBefore);
+}
+
+TEST_F(ProjectFileTest, ExportFailsWhenAMediaFileCannotBeRead) {
+  const auto owner = signedIn("owner@example.com");
+  const std::string source(owner.post("/projects", {{"name", "样本"}, {"type", "漫剧"}}).json().at("id").as_string());
+  const auto asset = owner.post("/assets", {{"projectId", source}, {"kind", "image"}, {"name", "封面.png"},
+                                            {"dataUrl", "data:image/png;base64," + base64(sampleBytes(5000, 3))}});
+  const auto file = dataDir() / std::string(asset.json().at("url").as_string()).substr(1);
+  ASSERT_EQ(owner.get("/projects/" + source + "/export").status, 200);
+
+  // Gone, and in its place something that opens but cannot be read.
+  std::filesystem::remove(file);
+  const auto missing = owner.get("/projects/" + source + "/export");
+  std::filesystem::create_directory(file);
+  const auto unreadable = owner.get("/projects/" + source + "/export");
+  for (const auto& failed : {missing, unreadable}) {
+    EXPECT_EQ(failed.status, 500) << failed.body.substr(0, 200);
+    EXPECT_EQ(failed.errorMessage(), "导出失败：素材“封面.png”的文件无法读取");
+  }
 }
 
 TEST_F(ProjectFileTest, FilesOfTheFirstFormatStillImport) {

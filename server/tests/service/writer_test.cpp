@@ -1,4 +1,7 @@
+#include <future>
+
 #include "support/ai_fixture.h"
+#include "support/database.h"
 
 namespace tovani::testing {
 namespace {
@@ -149,6 +152,55 @@ TEST_F(WriterTest, FailedModelCallInABatchWritesNothing) {
   EXPECT_EQ(batch.status, 502);
   EXPECT_TRUE(chapters(novel).empty());
   EXPECT_TRUE(structure(novel).at("chapterPlans").at(0).at("chapterId").is_null());
+}
+
+TEST_F(WriterTest, AWriteThatFailsPartWayStoresNothingOfTheOperation) {
+  const std::string novel = project("小说");
+  planned(novel, kNovelPlan);
+  reply({"第一章正文"});
+  const std::string firstId(write(novel, "create").json().at("chapter").at("id").as_string());
+  const auto stateBefore = creativeState(novel);
+
+  // Every operation ends by saving the creative state; make exactly that write fail.
+  Database(dataDir()).exec(
+      "CREATE TRIGGER refuse_state BEFORE UPDATE ON creative_states BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  reply({"第二章正文", "第三章正文"});
+  EXPECT_EQ(write(novel, "batch", {{"batchCount", 2}}).status, 500);
+  reply({"续写的一段。"});
+  EXPECT_EQ(write(novel, "continue").status, 500);
+
+  const auto list = chapters(novel);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].at("content").as_string(), "第一章正文");
+  EXPECT_EQ(structure(novel).at("chapterPlans").at(0).at("chapterId").as_string(), firstId);
+  EXPECT_TRUE(structure(novel).at("chapterPlans").at(1).at("chapterId").is_null());
+  EXPECT_EQ(creativeState(novel), stateBefore);
+}
+
+TEST_F(WriterTest, AChapterDeletedWhileTheModelWritesGivesAClearError) {
+  const std::string novel = project("小说");
+  for (const char* operation : {"continue", "polish", "summary"}) {
+    const std::string chapterId(
+        user_->post("/projects/" + novel + "/chapters", json::object{}).json().at("id").as_string());
+    user_->put("/chapters/" + chapterId, {{"content", "开头。"}});
+    const std::size_t asked = provider().requests().size();
+
+    // The deletion waits behind a held write lock until the model has been asked,
+    // so it lands between the writer reading the chapter and storing the answer.
+    Database database(dataDir());
+    database.exec("BEGIN IMMEDIATE");
+    database.exec("DELETE FROM chapters WHERE id = '" + chapterId + "'");
+    reply({"模型的回答。"});
+    auto answer = std::async(std::launch::async, [&] { return write(novel, operation); });
+    ASSERT_TRUE(waitUntil([&] { return provider().requests().size() > asked; })) << operation;
+    database.exec("COMMIT");
+
+    const auto refused = answer.get();
+    EXPECT_EQ(refused.status, 409) << operation << ": " << refused.body;
+    EXPECT_EQ(refused.errorMessage(), "章节在生成期间已被删除，结果未保存") << operation;
+    EXPECT_TRUE(chapters(novel).empty()) << operation;
+    EXPECT_EQ(creativeState(novel).at("continuity").as_string(), "") << operation;
+  }
 }
 
 TEST_F(WriterTest, AssistOperationsWorkOnTheLatestChapter) {

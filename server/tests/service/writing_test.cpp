@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
+#include "support/database.h"
 #include "support/service_fixture.h"
 
 namespace tovani::testing {
@@ -110,6 +112,28 @@ TEST_F(WritingTest, CreativeStateReadsEmptyAndKeepsFieldsLeftOut) {
   EXPECT_EQ(state.at("kind"), "小说");
   EXPECT_EQ(owner.put("/projects/" + novel + "/creative-state", {{"brief", 3}}).status, 400);
   EXPECT_EQ(signedIn("other@example.com").get("/projects/" + novel + "/creative-state").status, 404);
+}
+
+TEST_F(WritingTest, CreativeStateSavesArrivingTogetherKeepEachOthersFields) {
+  const auto owner = signedIn("owner@example.com");
+  const auto novel = createProject(owner, "小说");
+  const std::string path = "/projects/" + novel + "/creative-state";
+
+  // Both saves arrive while the database is busy with another writer; each must
+  // read the state it changes only once it can write, or one of them is lost.
+  Database database(dataDir());
+  database.exec("BEGIN IMMEDIATE");
+  auto brief = std::async(std::launch::async, [&] { return owner.put(path, {{"brief", "一封信"}}); });
+  auto bible = std::async(std::launch::async, [&] { return owner.put(path, {{"bible", "不能说谎"}}); });
+  // Nothing outside the service shows that both requests are waiting; give them the time to get there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  database.exec("COMMIT");
+
+  EXPECT_EQ(brief.get().status, 200);
+  EXPECT_EQ(bible.get().status, 200);
+  const auto state = owner.get(path).json();
+  EXPECT_EQ(state.at("brief"), "一封信");
+  EXPECT_EQ(state.at("bible"), "不能说谎");
 }
 
 TEST_F(WritingTest, WritingStructureIsCheckedCompletedAndAnsweredAsSaved) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/asset_name.h"
 #include "assets/base64_stream.h"
 #include "assets/data_url.h"
 #include "assets/media_kind.h"
@@ -88,16 +89,38 @@ TEST(Base64StreamTest, EncodingRoundTripsThroughTheDecoder) {
   EXPECT_EQ(decodeInPieces(text, 4093), bytes);
 }
 
-TEST(MediaKindTest, MediaTypeMustFitTheKind) {
-  EXPECT_TRUE(mediaTypeFitsKind("image/png", "image"));
-  EXPECT_TRUE(mediaTypeFitsKind("video/webm", "video"));
-  EXPECT_TRUE(mediaTypeFitsKind("audio/mpeg", "audio"));
-  EXPECT_FALSE(mediaTypeFitsKind("video/mp4", "image"));
-  EXPECT_FALSE(mediaTypeFitsKind("imagex/png", "image"));
-  EXPECT_FALSE(mediaTypeFitsKind("text/html", "text"));
+TEST(MediaKindTest, OnlyImagesVideosAndAudioAreMedia) {
+  for (const char* media : {"image/png", "video/webm", "audio/mpeg", "image/svg+xml"}) {
+    EXPECT_TRUE(isMediaType(media)) << media;
+  }
+  for (const char* other : {"imagex/png", "text/html", "application/pdf", "image/", "image", "", "/png"}) {
+    EXPECT_FALSE(isMediaType(other)) << other;
+  }
   EXPECT_EQ(extensionFor("image/jpeg"), ".jpg");
   EXPECT_EQ(extensionFor("video/mp4"), ".mp4");
   EXPECT_EQ(extensionFor("image/svg+xml"), ".bin");
+}
+
+TEST(GeneratedAssetNameTest, KeepsWholeCharactersOfThePrompt) {
+  const std::string twentyChinese = "一二三四五六七八九十一二三四五六七八九十";  // 60 bytes, the limit
+  const std::string fifteenSmiles = "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀";  // 4 bytes each, 60 in all
+  struct Case {
+    const char* kind;
+    std::string prompt;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"image", "雨夜的城市", "AI 图片 · 雨夜的城市"},
+      {"video", "  雨夜的城市\n", "AI 视频 · 雨夜的城市"},
+      {"image", "a rainy city", "AI 图片 · a rainy city"},
+      {"image", twentyChinese, "AI 图片 · " + twentyChinese},
+      {"image", twentyChinese + "多", "AI 图片 · " + twentyChinese},
+      {"image", "x" + twentyChinese, "AI 图片 · x一二三四五六七八九十一二三四五六七八九"},
+      {"image", fifteenSmiles + "😀", "AI 图片 · " + fifteenSmiles},
+      {"image", "xy" + fifteenSmiles, "AI 图片 · xy😀😀😀😀😀😀😀😀😀😀😀😀😀😀"},
+      {"image", std::string(61, 'a'), "AI 图片 · " + std::string(60, 'a')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(generatedAssetName(c.kind, c.prompt), c.name) << c.prompt;
 }
 
 TEST(ByteRangeTest, ReadsOneRangeAgainstTheFileSize) {

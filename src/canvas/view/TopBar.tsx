@@ -56,7 +56,7 @@ export function TopBar({ projectName, status, onExport, onImport, onFit, onOpenA
         </span>
         <div>
           <h1>{projectName || '当前项目'}</h1>
-          <p>无限画布工作区</p>
+          <h2>无限画布工作区</h2>
         </div>
       </div>
       <SaveIndicator status={status} />

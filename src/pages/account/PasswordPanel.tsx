@@ -1,5 +1,6 @@
 import { useState } from 'react';
-import { apiRequest, describeFailure } from '../../api';
+import { apiRequest } from '../../api';
+import { userMessage } from '../../util/failureText';
 
 interface Figures {
   projects: number;
@@ -9,16 +10,16 @@ interface Figures {
 export function PasswordPanel({ figures }: { figures: Figures }) {
   const [currentPassword, setCurrentPassword] = useState('');
   const [newPassword, setNewPassword] = useState('');
-  const [message, setMessage] = useState('');
+  const [result, setResult] = useState<{ text: string; failed: boolean } | null>(null);
 
   async function changePassword() {
     try {
       await apiRequest('/auth/password', { method: 'PUT', json: { currentPassword, newPassword } });
       setCurrentPassword('');
       setNewPassword('');
-      setMessage('密码已修改，其他登录会话已失效。');
+      setResult({ text: '密码已修改，其他登录会话已失效。', failed: false });
     } catch (failure) {
-      setMessage(describeFailure(failure));
+      setResult({ text: userMessage(failure), failed: true });
     }
   }
 
@@ -48,9 +49,9 @@ export function PasswordPanel({ figures }: { figures: Figures }) {
       <button type="button" className="button primary wide" onClick={changePassword}>
         修改密码
       </button>
-      {message && (
-        <p className="result-message" role="status">
-          {message}
+      {result && (
+        <p className={result.failed ? 'result-message failed' : 'result-message'} role="status">
+          {result.text}
         </p>
       )}
       <dl className="figures">

@@ -20,12 +20,14 @@ export function LoginArtwork() {
         它们在这里<em>发生</em>。
       </h1>
       <p className="login-tagline">一站式本地 AI 漫剧创作空间</p>
-      <div className="login-ring">
-        {RING_LABELS.map((label, index) => (
-          <span key={label} className={`ring-label ring-label-${index}`}>
-            {label}
-          </span>
-        ))}
+      <div className="login-ring-stage">
+        <div className="login-ring">
+          {RING_LABELS.map((label, index) => (
+            <span key={label} className={`ring-label ring-label-${index}`}>
+              {label}
+            </span>
+          ))}
+        </div>
       </div>
     </section>
   );

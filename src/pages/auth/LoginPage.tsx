@@ -1,8 +1,9 @@
 import { useState } from 'react';
 import { Sparkles } from 'lucide-react';
-import { apiRequest, describeFailure, setSessionToken } from '../../api';
-import { useStudio } from '../../store/studio';
+import { apiRequest, setSessionToken } from '../../api';
+import { enterStudio } from '../../shell/session';
 import type { User } from '../../types';
+import { userMessage } from '../../util/failureText';
 import { LoginArtwork } from './LoginArtwork';
 import './login.css';
 
@@ -28,9 +29,9 @@ export function LoginPage() {
         ? await apiRequest<SignedIn>('/auth/register', { method: 'POST', json: { name, email, password } })
         : await apiRequest<SignedIn>('/auth/login', { method: 'POST', json: { email, password } });
       await setSessionToken(answer.token);
-      useStudio.getState().setUser(answer.user);
+      await enterStudio(answer.user);
     } catch (failure) {
-      setError(describeFailure(failure));
+      setError(userMessage(failure));
     } finally {
       setBusy(false);
     }
@@ -83,7 +84,7 @@ export function LoginPage() {
           <div className="divider">
             <span>或</span>
           </div>
-          <button type="button" className="button secondary wide" onClick={switchForm}>
+          <button type="button" className="button secondary wide" disabled={busy} onClick={switchForm}>
             {registering ? '已有账户，返回登录' : '注册新账户'}
           </button>
         </div>

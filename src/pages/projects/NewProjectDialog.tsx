@@ -6,18 +6,26 @@ const PROJECT_TYPES: ProjectType[] = ['漫剧', '小说', '剧本'];
 interface NewProjectDialogProps {
   name: string;
   type: ProjectType;
+  /** The creation request is running: a second press must not create a second project. */
+  busy: boolean;
   onNameChange: (name: string) => void;
   onTypeChange: (type: ProjectType) => void;
   onCreate: () => void;
   onClose: () => void;
 }
 
-export function NewProjectDialog({ name, type, onNameChange, onTypeChange, onCreate, onClose }: NewProjectDialogProps) {
+export function NewProjectDialog({ name, type, busy, onNameChange, onTypeChange, onCreate, onClose }: NewProjectDialogProps) {
   return (
     <Modal title="创建新故事" onClose={onClose}>
       <label className="field">
         <span>项目名称</span>
-        <input autoFocus value={name} placeholder="例如：深海第七区" onChange={(event) => onNameChange(event.target.value)} />
+        <input
+          autoFocus
+          value={name}
+          placeholder="例如：深海第七区"
+          onChange={(event) => onNameChange(event.target.value)}
+          onKeyDown={(event) => event.key === 'Enter' && !event.nativeEvent.isComposing && !busy && onCreate()}
+        />
       </label>
       <div className="field">
         <span id="project-type-label">创作类型</span>
@@ -36,7 +44,7 @@ export function NewProjectDialog({ name, type, onNameChange, onTypeChange, onCre
           ))}
         </div>
       </div>
-      <button type="button" className="button primary wide" onClick={onCreate}>
+      <button type="button" className="button primary wide" disabled={busy} aria-busy={busy} onClick={onCreate}>
         创建并进入工作台
       </button>
     </Modal>

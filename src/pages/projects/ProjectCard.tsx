@@ -4,22 +4,26 @@ import type { Project } from '../../types';
 interface ProjectCardProps {
   project: Project;
   position: number;
+  /** The project the workspaces work on. */
+  current: boolean;
   onOpen: () => void;
   onExport: () => void;
 }
 
-export function ProjectCard({ project, position, onOpen, onExport }: ProjectCardProps) {
+export function ProjectCard({ project, position, current, onOpen, onExport }: ProjectCardProps) {
   const progress = Math.max(0, Math.min(100, project.progress));
   return (
     <article
-      className="project-card"
+      className={current ? 'project-card current' : 'project-card'}
       tabIndex={0}
       aria-label={project.name}
+      aria-current={current ? 'true' : undefined}
       onClick={onOpen}
       onKeyDown={(event) => event.key === 'Enter' && event.target === event.currentTarget && onOpen()}
     >
       <div className={`project-cover cover-${position % 4}`}>
         <span className="cover-type">{project.type}</span>
+        {current && <span className="cover-current">当前项目</span>}
         <Play className="cover-play" size={22} />
       </div>
       <button
@@ -36,7 +40,7 @@ export function ProjectCard({ project, position, onOpen, onExport }: ProjectCard
         <Download size={15} />
       </button>
       <div className="project-info">
-        <h3>{project.name}</h3>
+        <h3 title={project.name}>{project.name}</h3>
         <div className="project-meta">
           <span>{project.updatedAt} 编辑</span>
           <span>{project.progress}%</span>

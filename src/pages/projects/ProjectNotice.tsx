@@ -1,6 +1,6 @@
 export function ProjectNotice({ text, onClear }: { text: string; onClear: () => void }) {
   return (
-    <div className="project-notice" role="alert">
+    <div className="callout warning project-notice" role="alert">
       <div>
         <strong>请先准备项目</strong>
         <p>{text}</p>

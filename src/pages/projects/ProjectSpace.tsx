@@ -1,18 +1,20 @@
 import { useRef, useState, type ChangeEvent } from 'react';
 import { Plus, Search, Upload } from 'lucide-react';
-import { describeFailure } from '../../api';
 import { PageHead } from '../../components/PageHead';
 import { pageForProjectType } from '../../shell/pages';
 import type { GoToPage } from '../../shell/useNavigation';
 import { useStudio } from '../../store/studio';
 import type { Project, ProjectType } from '../../types';
 import { downloadText } from '../../util/download';
+import { userMessage } from '../../util/failureText';
+import { adoptProject, chooseProject } from './adoptProject';
 import { HeroBanner } from './HeroBanner';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
 import { ProjectNotice } from './ProjectNotice';
-import { freshProject, matchingProjects, type ProjectEntry } from './projectEntries';
+import { matchingProjects } from './projectEntries';
 import { PROJECT_FILE_EXTENSION, PROJECT_FILE_MIME, projectFileName, projectFileText } from './projectFile';
+import { NOT_A_PROJECT_FILE, UNREADABLE_FILE, creationFailed, exportFailed, importFailed, keptOnlyInMemory } from './projectMessages';
 import { createProject, fetchProjectExport, importProjectDocument } from './projectService';
 import { useProjectList } from './useProjectList';
 import './projects.css';
@@ -23,13 +25,19 @@ interface ProjectSpaceProps {
   goToPage: GoToPage;
 }
 
-/** Puts a project the user just made at the front of the list and makes it current. */
-function adoptProject(entry: ProjectEntry): Project {
-  const project = freshProject(entry);
-  const studio = useStudio.getState();
-  studio.setProjects([project, ...studio.projects]);
-  studio.setCurrentProject(project.id);
-  return project;
+/** Reads a chosen project file; the message says which step failed. */
+async function readProjectFile(file: File): Promise<unknown> {
+  let text: string;
+  try {
+    text = await file.text();
+  } catch {
+    throw new Error(UNREADABLE_FILE);
+  }
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new Error(NOT_A_PROJECT_FILE);
+  }
 }
 
 export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpaceProps) {
@@ -38,25 +46,36 @@ export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpacePr
   const [dialogOpen, setDialogOpen] = useState(false);
   const [name, setName] = useState('');
   const [type, setType] = useState<ProjectType>('漫剧');
+  const [creating, setCreating] = useState(false);
+  // The state above disables the button only after a redraw; this guards the
+  // moments in between (a double click).
+  const creatingNow = useRef(false);
   const [search, setSearch] = useState('');
   const fileInput = useRef<HTMLInputElement>(null);
   useProjectList(currentProjectId);
 
   async function create() {
-    if (!name.trim()) return;
+    if (!name.trim() || creatingNow.current) return;
+    creatingNow.current = true;
+    setCreating(true);
     try {
-      const project = adoptProject(await createProject(name, type));
+      const { project, storageError } = adoptProject(await createProject(name, type));
       setDialogOpen(false);
       setName('');
       goToPage(pageForProjectType(type), project.id);
+      if (storageError) window.alert(keptOnlyInMemory(`项目“${project.name}”已创建`, storageError));
     } catch (failure) {
-      window.alert(describeFailure(failure));
+      window.alert(creationFailed(failure));
+    } finally {
+      creatingNow.current = false;
+      setCreating(false);
     }
   }
 
   function open(project: Project) {
-    useStudio.getState().setCurrentProject(project.id);
+    const storageError = chooseProject(project);
     goToPage(pageForProjectType(project.type), project.id);
+    if (storageError) window.alert(keptOnlyInMemory(`已打开项目“${project.name}”`, storageError));
   }
 
   async function exportProject(project: Project) {
@@ -64,7 +83,7 @@ export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpacePr
       const document = await fetchProjectExport(project.id);
       downloadText(projectFileName(project.name), projectFileText(document), PROJECT_FILE_MIME);
     } catch (failure) {
-      window.alert(describeFailure(failure));
+      window.alert(exportFailed(failure));
     }
   }
 
@@ -73,9 +92,10 @@ export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpacePr
     const file = input.files?.[0];
     if (!file) return;
     try {
-      adoptProject(await importProjectDocument(JSON.parse(await file.text())));
+      const { project, storageError } = adoptProject(await importProjectDocument(await readProjectFile(file)));
+      if (storageError) window.alert(keptOnlyInMemory(`项目“${project.name}”已导入`, storageError));
     } catch (failure) {
-      window.alert(`导入失败：${describeFailure(failure)}`);
+      window.alert(importFailed(userMessage(failure)));
     } finally {
       // Lets the same file be chosen again.
       input.value = '';
@@ -123,6 +143,7 @@ export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpacePr
             key={project.id}
             project={project}
             position={position}
+            current={project.id === currentProjectId}
             onOpen={() => open(project)}
             onExport={() => exportProject(project)}
           />
@@ -132,6 +153,7 @@ export function ProjectSpace({ notice, onClearNotice, goToPage }: ProjectSpacePr
         <NewProjectDialog
           name={name}
           type={type}
+          busy={creating}
           onNameChange={setName}
           onTypeChange={setType}
           onCreate={create}

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { projectFileName, projectFileText } from './projectFile';
-import { displayTime, matchingProjects } from './projectEntries';
+import { listedProjects, matchingProjects } from './projectEntries';
 
 describe('project file name', () => {
   test.each([
@@ -20,11 +20,18 @@ describe('project file name', () => {
 });
 
 describe('project entries', () => {
-  test('service times become local display text; unreadable ones stay as sent', () => {
-    const shown = displayTime('2026-03-04T05:06:07Z', 'en-GB');
-    expect(shown).toBe(new Date('2026-03-04T05:06:07Z').toLocaleString('en-GB'));
-    expect(displayTime('昨天')).toBe('昨天');
-    expect(displayTime(undefined)).toBe('');
+  test('listed times are shown the Chinese way; "刚刚" stays only where asked to', () => {
+    const entries = [
+      { id: 'copy', name: '港口', type: '漫剧' as const, progress: 0, updatedAt: '2026-03-04T05:06:07Z' },
+      { id: 'old', name: '港口', type: '漫剧' as const, progress: 0, updatedAt: '2026-03-01T00:00:00Z' },
+    ];
+    const shown = [
+      { ...entries[0], updatedAt: '刚刚' },
+      { ...entries[1], updatedAt: '2026/3/1 00:00:00' },
+    ];
+    const local = (iso: string) => new Date(iso).toLocaleString('zh-CN', { hour12: false });
+    expect(listedProjects(entries, shown, true).map((p) => p.updatedAt)).toEqual(['刚刚', local('2026-03-01T00:00:00Z')]);
+    expect(listedProjects(entries, shown, false).map((p) => p.updatedAt)).toEqual([local('2026-03-04T05:06:07Z'), local('2026-03-01T00:00:00Z')]);
   });
 
   test('search keeps projects whose name contains the text, ignoring case and blanks', () => {

@@ -1,22 +1,17 @@
-import { useEffect } from 'react';
-import { useStudio } from '../../store/studio';
-import { listedProject } from './projectEntries';
-import { listProjects } from './projectService';
+import { useEffect, useRef } from 'react';
+import { loadProjectList } from './projectList';
 
 /** Reloads the project list when the page opens and whenever the current project changes. */
 export function useProjectList(currentProjectId: string) {
+  const opened = useRef(false);
   useEffect(() => {
     let alive = true;
-    listProjects()
-      .then((entries) => {
-        // A newer reload has started; its answer is the one that counts.
-        if (!alive) return;
-        const studio = useStudio.getState();
-        studio.setProjects(entries.map((entry) => listedProject(entry)));
-        if (!studio.currentProjectId && entries.length > 0) studio.setCurrentProject(entries[0].id);
-      })
-      // The list stays as it was; nothing is reported for a background listing.
-      .catch(() => {});
+    // The load on opening shows the service's times; later ones follow a
+    // project the page itself just made current and keep its "刚刚".
+    const keepJustNow = opened.current;
+    opened.current = true;
+    // Background listing: a failure leaves the list as it was, silently.
+    loadProjectList({ keepJustNow, stillWanted: () => alive }).catch(() => {});
     return () => {
       alive = false;
     };

@@ -10,11 +10,20 @@ interface ModelPickerProps {
   note: string;
   pool: readonly string[];
   choices: readonly ModelInfo[];
+  /** Whether a discovery has listed the provider's models in this visit. */
+  discovered: boolean;
   onPoolChange: (category: PoolCategory, change: PoolChange) => void;
 }
 
+// Without a search text there is no keyword to change: the list is empty
+// because nothing of this kind is known yet, or the provider offers none.
+function emptyListText(searching: boolean, discovered: boolean): string {
+  if (searching) return '没有匹配的模型，请更换关键词';
+  return discovered ? '中转服务没有提供这一类模型' : '请先获取模型列表';
+}
+
 /** Chooses the ordered models of one category: the first is the main model, the rest are backups. */
-export function ModelPicker({ category, title, note, pool, choices, onPoolChange }: ModelPickerProps) {
+export function ModelPicker({ category, title, note, pool, choices, discovered, onPoolChange }: ModelPickerProps) {
   const [search, setSearch] = useState('');
   const label = CATEGORY_LABELS[category];
   const ofCategory = categoryChoices(choices, category);
@@ -68,7 +77,7 @@ export function ModelPicker({ category, title, note, pool, choices, onPoolChange
 
       <div className="model-options" role="group" aria-label={`${label}模型列表`}>
         {shown.length === 0 ? (
-          <p className="model-options-empty">{choices.length === 0 ? '请先获取模型列表' : '没有匹配的模型，请更换关键词'}</p>
+          <p className="model-options-empty">{emptyListText(searching, discovered)}</p>
         ) : (
           shown.map((model) => {
             const checked = pool.includes(model.id);

@@ -91,17 +91,47 @@ describe('ModelSettingsPage', () => {
     expect(text()).toContain('已保存 · 修改时再输入新的 Key');
     expect(container.querySelector<HTMLInputElement>('input[type=password]')!.placeholder).toBe('API Key 已加密保存，留空即可使用');
     expect(chipTexts('对话 / 文本模型列表')).toEqual(['主 gpt-4o', '备1 claude-3']);
-    expect(text()).toContain('未连接');
+    // A saved key and models count as set up, not as "未连接".
+    expect(container.querySelector('.model-badge')!.textContent).toBe('已保存配置');
+    expect(text()).not.toContain('未连接');
   });
 
-  test('without the service the stored settings stay and an empty picker asks for discovery', async () => {
-    serve({});
+  test('until the saved settings are read, nothing can be saved over them', async () => {
+    let providerUp = false;
+    const saved: unknown[] = [];
+    serve({
+      '/provider': () => {
+        if (!providerUp) throw new Error('请求失败 502');
+        return { hasApiKey: true, chatModel: 'gpt-4o', chatModels: ['gpt-4o'] };
+      },
+      '/provider/models': (options) => saved.push(options?.json),
+    });
     studio.settings = { ...studio.settings, chatModel: '', chatModels: [] };
     await render();
-    expect(text()).toContain('未连接');
     expect(byLabel('图片生成模型列表')!.textContent).toBe('请先获取模型列表');
     expect(text()).toContain('共 0 个');
     expect(text()).toContain('请在下方逐项勾选，可同时选择多个模型');
+    expect(container.querySelector('[role=alert]')!.textContent).toContain('读取已保存的模型设置失败：请求失败 502，请稍后重试。');
+    expect(container.querySelector('.model-badge')!.textContent).toBe('读取失败');
+    expect(button('保存模型设置').disabled).toBe(true);
+    await click(button('保存模型设置'));
+    expect(saved).toEqual([]);
+
+    providerUp = true;
+    await click(button('重新读取'));
+    expect(button('保存模型设置').disabled).toBe(false);
+    expect(chipTexts('对话 / 文本模型列表')).toEqual(['主 gpt-4o']);
+    expect(container.querySelector('[role=alert]')).toBeNull();
+  });
+
+  test('discovery without any key asks for one beside the button and sends nothing', async () => {
+    serve({ '/provider': () => ({ hasApiKey: false }) });
+    await render();
+    await click(button('获取模型'));
+    expect(container.querySelector('.model-key-hint')!.textContent).toBe('请先输入 API Key，再获取模型。');
+    expect(requestMock.mock.calls.map(([path]) => path)).toEqual(['/provider']);
+    await typeInto(container.querySelector<HTMLInputElement>('input[type=password]')!, 'sk');
+    expect(container.querySelector('.model-key-hint')).toBeNull();
   });
 
   test('discovery lists models by category; checking and ↑ order the pool; saving sends and stores it', async () => {
@@ -112,6 +142,8 @@ describe('ModelSettingsPage', () => {
       '/provider/models': (options) => saved.push(options?.json),
     });
     await render();
+    const keyField = container.querySelector<HTMLInputElement>('input[type=password]')!;
+    await typeInto(keyField, ' sk-new\n');
     await click(button('获取模型'));
     expect(text()).toContain('连接成功，获取到 6 个模型。');
     expect(text()).toContain('6 个模型');
@@ -123,9 +155,6 @@ describe('ModelSettingsPage', () => {
     await click(byLabel('将qwen-max设为主模型')!);
     expect(chipTexts('对话 / 文本模型列表')).toEqual(['主 qwen-max', '备1 claude-3', '备2 gpt-4o']);
     await click(byLabel('移除gpt-4o')!);
-
-    const keyField = container.querySelector<HTMLInputElement>('input[type=password]')!;
-    await typeInto(keyField, ' sk-new\n');
     await click(button('保存模型设置'));
 
     expect(saved).toEqual([
@@ -146,10 +175,12 @@ describe('ModelSettingsPage', () => {
   });
 
   test('checks add backups in pool order; the search narrows the list', async () => {
-    serve({ '/provider': () => ({}), '/models/discover': () => ['flux-dev', 'sdxl-turbo', 'dall-e-3', 'gpt-4o'] });
+    serve({ '/provider': () => ({ hasApiKey: true }), '/models/discover': () => ['flux-dev', 'sdxl-turbo', 'dall-e-3', 'gpt-4o'] });
     await render();
     await click(button('获取模型'));
     expect(chipTexts('图片生成模型列表')).toEqual(['主 dall-e-3']);
+    // No keyword was typed: the provider simply has no video model.
+    expect(byLabel('视频生成模型列表')!.textContent).toBe('中转服务没有提供这一类模型');
     const inputs = [...byLabel('图片生成模型列表')!.querySelectorAll('input')];
     await act(async () => {
       inputs[1].click();
@@ -169,7 +200,7 @@ describe('ModelSettingsPage', () => {
 
   test('a failed discovery shows the service message and keeps the pool as saved models', async () => {
     serve({
-      '/provider': () => ({ chatModel: 'house-chat', chatModels: ['house-chat'] }),
+      '/provider': () => ({ hasApiKey: true, chatModel: 'house-chat', chatModels: ['house-chat'] }),
       '/models/discover': () => {
         throw new Error('上游返回 401');
       },
@@ -194,6 +225,8 @@ describe('ModelSettingsPage', () => {
     await click(button('保存模型设置'));
     expect(saved.map((body) => body.apiKey)).toEqual(['']);
     expect(text()).toContain('已保存 · 修改时再输入新的 Key');
+    // No key was sent, so none is said to be saved.
+    expect(container.querySelector('.model-message')!.textContent).toBe('模型设置已更新，继续使用已保存的 API Key。');
   });
 
   test('a failed save shows its message and stores nothing', async () => {
@@ -205,7 +238,8 @@ describe('ModelSettingsPage', () => {
     });
     await render();
     await click(button('保存模型设置'));
-    expect(text()).toContain('保存失败：请求失败 500');
+    expect(text()).toContain('保存失败：请求失败 500，请稍后重试。');
+    expect(container.querySelector('.model-message')!.classList.contains('error')).toBe(true);
     expect(studio.saveSettings).not.toHaveBeenCalled();
   });
 });

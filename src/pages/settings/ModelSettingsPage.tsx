@@ -1,4 +1,4 @@
-import { Activity, Save } from 'lucide-react';
+import { Activity, RotateCw, Save } from 'lucide-react';
 import { useId } from 'react';
 import { PageHead } from '../../components/PageHead';
 import { MODEL_CATEGORIES } from '../../services';
@@ -15,15 +15,27 @@ const PICKERS: ReadonlyArray<{ category: PoolCategory; title: string; note: stri
 ];
 
 const DEFAULT_FOOTER = '模型能力由中转服务决定，请按服务商说明选择对应模型。';
+const SAVED_FOOTER = 'API Key 与模型设置已保存，可直接使用；需要更换模型时点击“获取模型”。';
+
+/** What the badge says before any discovery: a saved key counts as set up. */
+function connectionBadge(discovered: number, keySaved: boolean, loadFailed: boolean): { text: string; tone: string } {
+  if (discovered > 0) return { text: `${discovered} 个模型`, tone: 'connected' };
+  if (loadFailed) return { text: '读取失败', tone: 'failed' };
+  if (keySaved) return { text: '已保存配置', tone: 'connected' };
+  return { text: '未连接', tone: '' };
+}
 
 export function ModelSettingsPage() {
-  const { form, discovered, loading, message, keySaved, setApiKey, changePool, discover, save } = useModelSettings();
+  const { form, discovered, loading, saving, message, keyHint, keySaved, provider, reload, setApiKey, changePool, discover, save } =
+    useModelSettings();
   const choices = modelChoices(discovered, form);
+  const badge = connectionBadge(discovered.length, keySaved, provider.state === 'failed');
+  const footer = message ?? { text: keySaved && provider.state === 'ready' ? SAVED_FOOTER : DEFAULT_FOOTER, failed: false };
   const baseUrlId = useId();
   const apiKeyId = useId();
 
   return (
-    <div className="model-settings">
+    <div className="page model-settings">
       <PageHead title="模型与生成设置" subtitle="输入 API Key，获取中转支持的模型并设置用途。" />
 
       <section className="model-panel">
@@ -32,10 +44,21 @@ export function ModelSettingsPage() {
             <h2>模型授权与选择</h2>
             <p>中转地址由独立管理后台统一配置；输入你的 API Key 后获取可用模型。</p>
           </div>
-          <span className={discovered.length > 0 ? 'model-badge connected' : 'model-badge'}>
-            {discovered.length > 0 ? `${discovered.length} 个模型` : '未连接'}
-          </span>
+          <span className={`model-badge ${badge.tone}`}>{badge.text}</span>
         </header>
+
+        {provider.state === 'failed' && (
+          <div className="callout failure model-load-error" role="alert">
+            <div>
+              <strong>读取已保存的模型设置失败：{provider.message}</strong>
+              <p>读取成功前暂不能保存，以免覆盖已保存的模型。</p>
+            </div>
+            <button type="button" className="button secondary small" onClick={reload}>
+              <RotateCw size={14} aria-hidden="true" />
+              重新读取
+            </button>
+          </div>
+        )}
 
         {discovered.length > 0 && (
           <ul className="model-summary" aria-label="模型分类统计">
@@ -65,10 +88,17 @@ export function ModelSettingsPage() {
             />
             {keySaved && <small className="model-key-note">已保存 · 修改时再输入新的 Key</small>}
           </div>
-          <button type="button" className="model-discover" disabled={loading} onClick={discover}>
-            <Activity size={16} aria-hidden="true" />
-            {loading ? '获取中…' : '获取模型'}
-          </button>
+          <div className="model-discover-cell">
+            <button type="button" className="model-discover" disabled={loading} onClick={discover}>
+              <Activity size={16} aria-hidden="true" />
+              {loading ? '获取中…' : '获取模型'}
+            </button>
+            {keyHint && (
+              <small className="model-key-hint" role="alert">
+                {keyHint}
+              </small>
+            )}
+          </div>
         </div>
 
         <div className="model-pickers">
@@ -80,16 +110,23 @@ export function ModelSettingsPage() {
               note={note}
               pool={poolOf(form, category)}
               choices={choices}
+              discovered={discovered.length > 0}
               onPoolChange={changePool}
             />
           ))}
         </div>
 
         <footer className="model-panel-foot">
-          <p className={message.startsWith('连接失败') ? 'model-message error' : 'model-message'} role="status">
-            {message || DEFAULT_FOOTER}
+          <p className={footer.failed ? 'model-message error' : 'model-message'} role="status">
+            {footer.text}
           </p>
-          <button type="button" className="model-save" onClick={save}>
+          <button
+            type="button"
+            className="model-save"
+            disabled={provider.state !== 'ready' || saving}
+            title={provider.state === 'ready' ? undefined : '读取已保存的设置后才能保存'}
+            onClick={save}
+          >
             <Save size={16} aria-hidden="true" />
             保存模型设置
           </button>

@@ -1,10 +1,10 @@
-import { chromium, type BrowserContext } from 'playwright-core';
+import { chromium, type BrowserContext, type BrowserContextOptions } from 'playwright-core';
 
 export interface RunningBrowser {
   /** A first context, ready to use. */
   context: BrowserContext;
   /** Another context with its own storage, like a second device. */
-  newContext(): Promise<BrowserContext>;
+  newContext(options?: BrowserContextOptions): Promise<BrowserContext>;
   close(): Promise<void>;
 }
 
@@ -24,7 +24,8 @@ export async function launchChromium(): Promise<RunningBrowser> {
       '--disable-sync',
     ],
   });
-  const newContext = () => browser.newContext({ viewport: { width: 1440, height: 900 }, acceptDownloads: true });
+  const newContext = (options: BrowserContextOptions = {}) =>
+    browser.newContext({ viewport: { width: 1440, height: 900 }, acceptDownloads: true, ...options });
   return {
     context: await newContext(),
     newContext,

@@ -66,3 +66,30 @@ export async function activePage(page: Page): Promise<string> {
 }
 
 export { expect };
+
+/**
+ * Makes the context's local storage able to refuse writes the way a full disk
+ * does; `startFull` decides for the first load, `setStorageFull` later on.
+ */
+export async function allowFullStorage(context: BrowserContext, startFull = false) {
+  await context.addInitScript((full: boolean) => {
+    const page = window as unknown as { __storageFull: boolean };
+    page.__storageFull = full;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key: string, value: string) {
+      if (page.__storageFull) throw new DOMException(`Setting the value of '${key}' exceeded the quota.`, 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  }, startFull);
+}
+
+export function setStorageFull(page: Page, full: boolean) {
+  return page.evaluate((value) => {
+    (window as unknown as { __storageFull: boolean }).__storageFull = value;
+  }, full);
+}
+
+/** Waits until the update check of the signed-in user has decided, banner or not. */
+export async function updateCheckDone(page: Page) {
+  await page.locator('.studio[data-update-check="done"]').waitFor();
+}

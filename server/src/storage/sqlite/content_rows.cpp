@@ -1,6 +1,20 @@
 #include "storage/sqlite/content_rows.h"
 
+#include "util/random.h"
+
 namespace tovani::sqlite {
+namespace {
+
+// Sort orders leave room between chapters for pages that insert in between.
+constexpr std::int64_t kSortStep = 10;
+
+constexpr const char* kChapterColumns = "id, project_id, title, content, sort_order, created_at, updated_at";
+
+Chapter readChapter(const Statement& row) {
+  return {row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4), row.text(5), row.text(6)};
+}
+
+}  // namespace
 
 ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) { connection_.exec("BEGIN"); }
 
@@ -16,15 +30,18 @@ void touchProject(Connection& db, std::string_view projectId, std::string_view n
 }
 
 std::vector<Chapter> selectChapters(Connection& db, std::string_view projectId) {
-  auto row = db.prepare(
-      "SELECT id, project_id, title, content, sort_order, created_at, updated_at FROM chapters "
-      "WHERE project_id = ? ORDER BY sort_order, created_at, rowid");
+  auto row = db.prepare(std::string("SELECT ") + kChapterColumns +
+                        " FROM chapters WHERE project_id = ? ORDER BY sort_order, created_at, rowid");
   row.bind(1, projectId);
   std::vector<Chapter> chapters;
-  while (row.step()) {
-    chapters.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4), row.text(5), row.text(6)});
-  }
+  while (row.step()) chapters.push_back(readChapter(row));
   return chapters;
+}
+
+std::optional<Chapter> selectProjectChapter(Connection& db, std::string_view projectId, std::string_view chapterId) {
+  auto row = db.prepare(std::string("SELECT ") + kChapterColumns + " FROM chapters WHERE id = ? AND project_id = ?");
+  if (!row.bind(1, chapterId).bind(2, projectId).step()) return std::nullopt;
+  return readChapter(row);
 }
 
 void insertChapter(Connection& db, const Chapter& chapter) {
@@ -38,6 +55,30 @@ void insertChapter(Connection& db, const Chapter& chapter) {
       .bind(5, chapter.sortOrder)
       .bind(6, chapter.createdAt)
       .bind(7, chapter.updatedAt)
+      .run();
+}
+
+Chapter appendChapter(Connection& db, std::string_view projectId, const std::string& title, const std::string& content,
+                      std::string_view now) {
+  auto last = db.prepare("SELECT MAX(sort_order) FROM chapters WHERE project_id = ?");
+  last.bind(1, projectId).step();
+  const std::int64_t sortOrder = last.isNull(0) ? kSortStep : last.integer(0) + kSortStep;
+  Chapter chapter{randomUuid(), std::string(projectId), title, content, sortOrder, std::string(now), std::string(now)};
+  insertChapter(db, chapter);
+  return chapter;
+}
+
+void changeChapter(Connection& db, Chapter& chapter, const ChapterChanges& changes, std::string_view now) {
+  if (changes.title) chapter.title = *changes.title;
+  if (changes.content) chapter.content = *changes.content;
+  if (changes.sortOrder) chapter.sortOrder = *changes.sortOrder;
+  chapter.updatedAt = std::string(now);
+  db.prepare("UPDATE chapters SET title = ?, content = ?, sort_order = ?, updated_at = ? WHERE id = ?")
+      .bind(1, chapter.title)
+      .bind(2, chapter.content)
+      .bind(3, chapter.sortOrder)
+      .bind(4, chapter.updatedAt)
+      .bind(5, chapter.id)
       .run();
 }
 

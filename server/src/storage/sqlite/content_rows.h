@@ -30,7 +30,13 @@ class ReadTransaction {
 void touchProject(Connection& db, std::string_view projectId, std::string_view now);
 
 std::vector<Chapter> selectChapters(Connection& db, std::string_view projectId);
+std::optional<Chapter> selectProjectChapter(Connection& db, std::string_view projectId, std::string_view chapterId);
 void insertChapter(Connection& db, const Chapter& chapter);
+// A new chapter with a new id, placed after the project's last one.
+Chapter appendChapter(Connection& db, std::string_view projectId, const std::string& title, const std::string& content,
+                      std::string_view now);
+// Applies the named changes to the chapter and its row.
+void changeChapter(Connection& db, Chapter& chapter, const ChapterChanges& changes, std::string_view now);
 
 std::optional<CreativeState> selectCreativeState(Connection& db, std::string_view projectId);
 void upsertCreativeState(Connection& db, std::string_view projectId, const CreativeState& state,

@@ -1,13 +1,9 @@
 #include "storage/sqlite/content_rows.h"
 #include "storage/sqlite/sqlite_content_stores.h"
 #include "util/clock.h"
-#include "util/random.h"
 
 namespace tovani {
 namespace {
-
-// Sort orders leave room between chapters for pages that insert in between.
-constexpr std::int64_t kSortStep = 10;
 
 constexpr const char* kOwnedChapter =
     "SELECT id, project_id, title, content, sort_order, created_at, updated_at FROM chapters "
@@ -31,15 +27,9 @@ Chapter SqliteChapterStore::createChapter(std::string_view projectId, const Chap
   auto db = pool_.acquire();
   sqlite::Transaction transaction(*db);
   std::vector<std::string> titles;
-  std::optional<std::int64_t> lastOrder;
-  for (const auto& chapter : sqlite::selectChapters(*db, projectId)) {
-    titles.push_back(chapter.title);
-    lastOrder = lastOrder ? std::max(*lastOrder, chapter.sortOrder) : chapter.sortOrder;
-  }
+  for (const auto& chapter : sqlite::selectChapters(*db, projectId)) titles.push_back(chapter.title);
   const std::string now = nowIso8601();
-  Chapter chapter{randomUuid(), std::string(projectId), titleFor(titles), "",
-                  lastOrder ? *lastOrder + kSortStep : kSortStep, now, now};
-  sqlite::insertChapter(*db, chapter);
+  Chapter chapter = sqlite::appendChapter(*db, projectId, titleFor(titles), "", now);
   sqlite::touchProject(*db, projectId, now);
   transaction.commit();
   return chapter;
@@ -56,18 +46,9 @@ std::optional<Chapter> SqliteChapterStore::updateChapter(std::string_view ownerI
   sqlite::Transaction transaction(*db);
   auto chapter = selectOwnedChapter(*db, ownerId, chapterId);
   if (!chapter) return std::nullopt;
-  if (changes.title) chapter->title = *changes.title;
-  if (changes.content) chapter->content = *changes.content;
-  if (changes.sortOrder) chapter->sortOrder = *changes.sortOrder;
-  chapter->updatedAt = nowIso8601();
-  db->prepare("UPDATE chapters SET title = ?, content = ?, sort_order = ?, updated_at = ? WHERE id = ?")
-      .bind(1, chapter->title)
-      .bind(2, chapter->content)
-      .bind(3, chapter->sortOrder)
-      .bind(4, chapter->updatedAt)
-      .bind(5, chapter->id)
-      .run();
-  sqlite::touchProject(*db, chapter->projectId, chapter->updatedAt);
+  const std::string now = nowIso8601();
+  sqlite::changeChapter(*db, *chapter, changes, now);
+  sqlite::touchProject(*db, chapter->projectId, now);
   transaction.commit();
   return chapter;
 }

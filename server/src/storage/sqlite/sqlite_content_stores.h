@@ -41,9 +41,9 @@ class SqliteWritingStore : public WritingStore {
  public:
   explicit SqliteWritingStore(sqlite::ConnectionPool& pool) : pool_(pool) {}
   std::optional<CreativeState> loadCreativeState(std::string_view projectId) override;
-  void saveCreativeState(std::string_view projectId, const CreativeState& state) override;
   std::optional<StoredStructure> loadStructure(std::string_view projectId) override;
   void saveStructure(std::string_view projectId, const StoredStructure& structure) override;
+  void changeWriting(std::string_view projectId, const std::function<void(WritingUnit&)>& change) override;
 
  private:
   sqlite::ConnectionPool& pool_;
