@@ -35,7 +35,7 @@ describe('reports kept outside the history', () => {
   // The canvas records an edit, then the desk drops the panorama and saves its scene.
   const project = { cameras: [{ id: 'cam_1' }], objects: [] };
   const before = content([director, node('pano', -400, 0, { type: 'panorama' })], [edge('pano', 'dir', 'e-pano')]);
-  const edited = content([{ ...director, title: '第二场' }, before.nodes[1]], before.connections);
+  const edited = content([{ ...director, title: '第二场' }, before.nodes[1]], [...before.connections]);
   const desk = (doc: typeof before) => withDirectorProject(withoutConnection(doc, 'e-pano'), 'dir', project);
   const history = changeEveryEntry(commit(emptyHistory, snapshotOf(before)), desk);
   const current = desk(edited);
