@@ -46,9 +46,7 @@ interface ProviderChat {
   messages: Array<{ role: string; content: string }>;
 }
 
-async function chatRequests() {
-  return (await providerRequests(provider, 'POST', CHAT_PATH)) as Array<{ body: ProviderChat; aborted?: boolean }>;
-}
+const chatRequests = () => providerRequests<ProviderChat>(provider, 'POST', CHAT_PATH);
 
 describe('chat against the service and the fake provider', () => {
   test('an answer streams in piece by piece, lands in its own session and is kept after a reload', async () => {

@@ -46,15 +46,21 @@ export async function addReference(page: Page, file: PickedFile) {
   await (await chooser).setFiles(file);
 }
 
-interface RecordedRequest {
+interface RecordedRequest<Body> {
   method: string;
   path: string;
-  body: Record<string, unknown> | null;
+  body: Body;
+  /** The client closed the connection before the answer ended. */
+  aborted?: boolean;
 }
 
 /** The requests the provider received on a path, oldest first. */
-export async function providerRequests(provider: FakeProvider, method: string, path: string): Promise<RecordedRequest[]> {
-  const { data } = (await provider.control('requests')) as { data: RecordedRequest[] };
+export async function providerRequests<Body = Record<string, unknown> | null>(
+  provider: FakeProvider,
+  method: string,
+  path: string,
+): Promise<RecordedRequest<Body>[]> {
+  const { data } = (await provider.control('requests')) as { data: RecordedRequest<Body>[] };
   return data.filter((request) => request.method === method && request.path === path);
 }
 
