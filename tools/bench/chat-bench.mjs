@@ -1,6 +1,6 @@
 // The chat page in Chromium against the real service and the fake provider.
 //   per piece: with 20 stored sessions of 200 messages each, an answer of
-//              PIECES streamed pieces; the page's main-thread CPU time
+//              about 9,600 characters in pieces of 16; the page's main-thread CPU time
 //              (DevTools' ThreadTime) is sampled as the pieces arrive, the
 //              cost of the sampling itself (measured on the idle page at the
 //              same pace) is taken off, and the rest is divided by the pieces
@@ -12,7 +12,7 @@
 //              per frame: frame intervals and the longest one.
 import { call, clickNav, median, openPage, runCleanups, signIn, sleep, startChromium, startServiceWithProvider } from './browserBench.mjs';
 
-const PIECES = Number(process.env.CHAT_BENCH_PIECES ?? 600);
+const PIECE_CHARS = 16;
 const PIECE_DELAY_MS = Number(process.env.CHAT_BENCH_PIECE_DELAY_MS ?? 15);
 const SAMPLE_EVERY_MS = 100;
 const CHAT_MODEL = 'gpt-4o-mini';
@@ -26,6 +26,10 @@ const ANSWER_LINES = [
   '第三场 天台（外景，黎明）',
   '搭档周野追上来，说卷宗里那个“已结案”的嫌疑人昨天刚刚出狱。林岚这才想起：失忆前的最后一天，她去见过这个人。',
 ];
+
+/** A long answer shaped like a real one: scenes of a few paragraphs, about 9,600 characters. */
+const LONG_ANSWER = Array.from({ length: 48 }, (_, scene) => [`第${scene + 1}场`, ...ANSWER_LINES.slice(1)].join('\n')).join('\n\n');
+const PIECES = Math.ceil(LONG_ANSWER.length / PIECE_CHARS);
 
 /** A stored session list: `sessions` sessions of `messages` entries each, after the welcome entry. */
 function storedSessions(sessions, messages) {
@@ -74,9 +78,7 @@ async function main() {
   const probe = `(() => {
     const answers = document.querySelectorAll('.chat-message.assistant:not(.thinking) .chat-text');
     const text = answers[answers.length - 1]?.textContent ?? '';
-    let pieces = 0;
-    for (let index = text.indexOf(';'); index >= 0; index = text.indexOf(';', index + 1)) pieces += 1;
-    return { pieces, busy: !!document.querySelector('[aria-label="停止生成"]'), at: performance.now() };
+    return { pieces: Math.ceil(text.length / ${PIECE_CHARS}), busy: !!document.querySelector('[aria-label="停止生成"]'), at: performance.now() };
   })()`;
   const sample = async () => ({ ...(await evaluate(probe)), cpu: await cpuTime() });
   const idleRates = [];
@@ -91,7 +93,8 @@ async function main() {
   }
   const idleRate = median(idleRates);
 
-  await call(provider, '', 'POST', '/__control/stream', { stampCount: PIECES, pieceDelayMs: PIECE_DELAY_MS });
+  await call(provider, '', 'POST', '/__control/chat', { replies: [LONG_ANSWER] });
+  await call(provider, '', 'POST', '/__control/stream', { pieceChars: PIECE_CHARS, pieceDelayMs: PIECE_DELAY_MS });
   await evaluate(`(() => {
     const field = document.querySelector('.chat-composer textarea');
     Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, ${JSON.stringify(QUESTION)});
@@ -120,8 +123,20 @@ async function main() {
   const whole = perPiece({ ...streamStart, pieces: 0 }, streamEnd);
   const seconds = (streamEnd.at - streamStart.at) / 1000;
 
+  const row = (label, value, extra = '') => console.log(`${label.padEnd(78)} ${value.toFixed(2).padStart(8)}   ${extra}`);
+  console.log(`Chat benchmark: 20 stored sessions of 200 messages (${(storedBytes / 1024).toFixed(0)} K characters stored), Chromium 1440 × 900`);
+  console.log(`an answer of ${PIECES} streamed pieces, one every ${PIECE_DELAY_MS} ms (${answerChars} characters, ${seconds.toFixed(1)} s)`);
+  row('main-thread CPU per streamed piece, whole answer (ms)', whole, 'target: < 4');
+  row('  while the answer is at its second fifth (ms per piece)', second);
+  row('  while the answer is at its last fifth (ms per piece)', last, `flat: last / second = ${(last / second).toFixed(2)}`);
+  row('  sampling itself, taken off the above (ms of CPU per second)', idleRate * 1000);
+  row('writes of the stored sessions during the answer (per second)', writes / seconds, `${writes} writes in all`);
+
   // A session of 500 messages, scrolled from the top to its end a step per frame.
   const scrollSession = storedSessions(1, 500);
+  // Off the chat page first, so that its last write cannot follow this one.
+  await evaluate(clickNav('项目空间'));
+  await until(`!document.querySelector('.chat-composer')`);
   await evaluate(`localStorage.setItem(${JSON.stringify(sessionsKey)}, ${JSON.stringify(scrollSession)})`);
   await browser.page('Page.reload');
   await until(`!!document.querySelector('.profile')`);
@@ -146,14 +161,6 @@ async function main() {
   const sorted = [...scroll.frames].sort((a, b) => a - b);
   const p95 = sorted[Math.floor(sorted.length * 0.95)];
 
-  const row = (label, value, extra = '') => console.log(`${label.padEnd(78)} ${value.toFixed(2).padStart(8)}   ${extra}`);
-  console.log(`Chat benchmark: 20 stored sessions of 200 messages (${(storedBytes / 1024).toFixed(0)} K characters stored), Chromium 1440 × 900`);
-  console.log(`an answer of ${PIECES} streamed pieces, one every ${PIECE_DELAY_MS} ms (${answerChars} characters, ${seconds.toFixed(1)} s)`);
-  row('main-thread CPU per streamed piece, whole answer (ms)', whole, 'target: < 4');
-  row('  while the answer is at its second fifth (ms per piece)', second);
-  row('  while the answer is at its last fifth (ms per piece)', last, `flat: last / second = ${(last / second).toFixed(2)}`);
-  row('  sampling itself, taken off the above (ms of CPU per second)', idleRate * 1000);
-  row('writes of the stored sessions during the answer (per second)', writes / seconds, `${writes} writes in all`);
   row('scrolling 500 messages: median frame interval (ms)', median(scroll.frames), `${scroll.frames.length} frames, ${scroll.height} px`);
   row('scrolling 500 messages: 95th percentile frame interval (ms)', p95);
   row('scrolling 500 messages: longest frame interval (ms)', sorted.at(-1));

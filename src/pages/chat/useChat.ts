@@ -14,8 +14,9 @@ import { readSessions, sessionsKey, writeSessions } from './sessionStorage';
 import { throttledSave } from './throttledSave';
 
 export const DEFAULT_TEMPERATURE = 0.8;
-// A streamed answer is written a few times a second, not at every piece.
-const SAVE_INTERVAL_MS = 250;
+// A streamed answer is written once a second, not at every piece: each write
+// serialises every stored session, tens of milliseconds for a full list.
+const SAVE_INTERVAL_MS = 1000;
 
 const nowIso = () => new Date().toISOString();
 
