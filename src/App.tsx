@@ -2,6 +2,7 @@ import './shell/shell.css';
 import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
+import { ChatPage } from './pages/chat/ChatPage';
 import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
@@ -24,6 +25,7 @@ export function App() {
 
   if (boot.booting) return <BootScreen failure={boot.failure} />;
   if (!user) return <LoginPage />;
+  const userId = user.id;
 
   function renderPage() {
     switch (page) {
@@ -34,6 +36,8 @@ export function App() {
       case 'image':
       case 'video':
         return <MediaLabPage key={page} kind={page} />;
+      case 'chat':
+        return <ChatPage key={userId} userId={userId} onOpenSettings={() => goToPage('settings')} />;
       case 'account':
         return <AccountPage />;
       case 'settings':
