@@ -1,6 +1,8 @@
 import './shell/shell.css';
+import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
+import { ChatPage } from './pages/chat/ChatPage';
 import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
@@ -23,14 +25,19 @@ export function App() {
 
   if (boot.booting) return <BootScreen failure={boot.failure} />;
   if (!user) return <LoginPage />;
+  const userId = user.id;
 
   function renderPage() {
     switch (page) {
       case 'home':
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
+      case 'canvas':
+        return <NativeCanvas />;
       case 'image':
       case 'video':
         return <MediaLabPage key={page} kind={page} />;
+      case 'chat':
+        return <ChatPage key={userId} userId={userId} onOpenSettings={() => goToPage('settings')} />;
       case 'account':
         return <AccountPage />;
       case 'settings':
