@@ -4,6 +4,7 @@ import { LoginPage } from './pages/auth/LoginPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
 import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
+import { WriterPage } from './pages/writer/WriterPage';
 import { BootScreen } from './shell/BootScreen';
 import { pageLabels } from './shell/pages';
 import { Sidebar } from './shell/Sidebar';
@@ -31,6 +32,10 @@ export function App() {
         return <AccountPage />;
       case 'settings':
         return <ModelSettingsPage />;
+      case 'novel':
+      case 'script':
+        // Keyed by kind: each page starts afresh, with its own assist choice.
+        return <WriterPage key={page} kind={page} />;
       default:
         return <PendingPage label={pageLabels[page]} />;
     }
