@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     Router api;
     addApiRoutes(api, context);
 
-    HttpServer server({options.host, options.port, options.maxBodyBytes, options.workerThreads}, api);
+    HttpServer server({options.host, options.port, options.maxBodyBytes, options.workerThreads, options.aiWorkerThreads},
+                      api);
     // The origin list needs the real port when a free one was picked.
     options.port = server.port();
     auto origins = builtInOrigins(options);

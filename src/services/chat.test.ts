@@ -1,6 +1,14 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { apiFetch, apiRequest } from '../api';
-import { DEFAULT_CHAT_SYSTEM_PROMPT, EMPTY_STREAM_ERROR, generateChat, generateText, streamChat } from './chat';
+import {
+  DEFAULT_CHAT_SYSTEM_PROMPT,
+  EMPTY_STREAM_ERROR,
+  STREAM_CUT_MESSAGE,
+  STREAM_LOST_ERROR,
+  generateChat,
+  generateText,
+  streamChat,
+} from './chat';
 
 vi.mock('../api', () => ({ apiFetch: vi.fn(), apiRequest: vi.fn() }));
 
@@ -50,6 +58,58 @@ describe('streamChat', () => {
       json: { system: DEFAULT_CHAT_SYSTEM_PROMPT, messages, temperature: 0 },
       signal,
     });
+  });
+
+  const cut = '回答中断：模型服务断开了连接，已保留收到的部分';
+  test.each([
+    ['a finished answer is complete', 'data: {"text":"完"}\n\ndata: [DONE]\n\n', {}],
+    ['a cut answer keeps its text with the reason sent', `data: {"text":"完"}\n\ndata: {"error":"${cut}"}\n\n`, { incomplete: cut }],
+    ['an answer that just stops is incomplete too', 'data: {"text":"完"}\n\n', { incomplete: STREAM_CUT_MESSAGE }],
+    ['a reason wins over a later end marker', `data: {"text":"完"}\ndata: {"error":"${cut}"}\ndata: [DONE]\n`, { incomplete: cut }],
+  ])('%s', async (_name, body, extra) => {
+    fetchMock.mockResolvedValue(streamedResponse([bytes(body)]));
+    await expect(streamChat(null, messages, () => {})).resolves.toEqual({ text: '完', mode: 'live', ...extra });
+  });
+
+  test('a connection dropped mid-answer keeps what arrived; one dropped before any text fails in Chinese', async () => {
+    // Each read takes the next piece; the one after the last fails as a dropped connection does.
+    const dropped = (pieces: Uint8Array[]) =>
+      new Response(
+        new ReadableStream<Uint8Array>({
+          pull(controller) {
+            const piece = pieces.shift();
+            if (piece) controller.enqueue(piece);
+            else controller.error(new TypeError('network error'));
+          },
+        }),
+      );
+    fetchMock.mockResolvedValueOnce(dropped([bytes('data: {"text":"半"}\n')]));
+    await expect(streamChat(null, messages, () => {})).resolves.toEqual({ text: '半', mode: 'live', incomplete: STREAM_CUT_MESSAGE });
+    fetchMock.mockResolvedValueOnce(dropped([]));
+    await expect(streamChat(null, messages, () => {})).rejects.toThrow(STREAM_LOST_ERROR);
+  });
+
+  test('stopping by the caller is passed on as it is', async () => {
+    const controller = new AbortController();
+    let sent = false;
+    const stopped = new ReadableStream<Uint8Array>({
+      pull(stream) {
+        if (!sent) {
+          sent = true;
+          stream.enqueue(bytes('data: {"text":"半"}\n'));
+          return;
+        }
+        controller.abort();
+        stream.error(new DOMException('aborted', 'AbortError'));
+      },
+    });
+    fetchMock.mockResolvedValue(new Response(stopped));
+    await expect(streamChat(null, messages, () => {}, undefined, controller.signal)).rejects.toThrow('aborted');
+  });
+
+  test('a stream that stops before any text fails with its reason', async () => {
+    fetchMock.mockResolvedValue(streamedResponse([bytes('data: {"error":"模型服务长时间没有继续回答"}\n\n')]));
+    await expect(streamChat(null, messages, () => {})).rejects.toThrow('模型服务长时间没有继续回答');
   });
 
   test('an answer without text fails', async () => {

@@ -1,10 +1,13 @@
 import { apiFetch, apiRequest } from '../api';
-import { StreamLineSplitter, streamLineText } from './streamLines';
+import { StreamLineSplitter, readStreamLine } from './streamLines';
 import type { CallerSettings, ChatGenerationOptions, ChatMessage, GenerateResult } from './types';
 
 export const DEFAULT_CHAT_SYSTEM_PROMPT = '你是专业的中国漫剧编剧顾问，回答具体、可执行。';
 export const NO_CONTENT_TEXT = '未收到内容';
 export const EMPTY_STREAM_ERROR = '模型没有返回有效内容';
+/** Why an answer stopped when the stream ended with neither its end marker nor a reason. */
+export const STREAM_CUT_MESSAGE = '回答中断：连接在回答结束前断开，已保留收到的部分';
+export const STREAM_LOST_ERROR = '与服务的连接中断，没有收到回答，请重试';
 
 interface TextCompletion {
   choices?: Array<{ message?: { content?: string | null } }>;
@@ -62,6 +65,9 @@ async function failureMessage(response: Response): Promise<string> {
  * Streams a chat answer; `onText` receives the whole answer so far each time
  * more of it arrives. Inside the desktop host the relay hands over the body
  * only once it is complete, so the callback then fires for all lines at once.
+ * Only an answer that ends with the end marker is complete; one that broke off
+ * resolves with its partial text and `incomplete` saying why, and one that
+ * brought no text at all fails with that reason.
  */
 export async function streamChat(
   _settings: CallerSettings,
@@ -79,24 +85,38 @@ export async function streamChat(
   if (!response.ok || !response.body) throw new Error(await failureMessage(response));
 
   let text = '';
+  let finished = false;
+  let stopReason: string | undefined;
   const consume = (lines: string[]) => {
     for (const line of lines) {
-      const piece = streamLineText(line);
-      if (!piece) continue;
-      text += piece;
+      const read = readStreamLine(line);
+      if (read?.kind === 'done') finished = true;
+      if (read?.kind === 'error') stopReason ??= read.message;
+      if (read?.kind !== 'text') continue;
+      text += read.text;
       onText(text);
     }
   };
 
   const splitter = new StreamLineSplitter();
   const reader = response.body.getReader();
+  let connectionLost = false;
   for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    consume(splitter.push(value));
+    let piece: ReadableStreamReadResult<Uint8Array>;
+    try {
+      piece = await reader.read();
+    } catch (error) {
+      // Stopping is the caller's own doing; a dropped connection keeps what arrived.
+      if (signal?.aborted) throw error;
+      connectionLost = true;
+      break;
+    }
+    if (piece.done) break;
+    consume(splitter.push(piece.value));
   }
   consume(splitter.finish());
 
-  if (!text) throw new Error(EMPTY_STREAM_ERROR);
-  return { text, mode: 'live' };
+  if (!text) throw new Error(stopReason ?? (connectionLost ? STREAM_LOST_ERROR : EMPTY_STREAM_ERROR));
+  const incomplete = stopReason ?? (finished ? undefined : STREAM_CUT_MESSAGE);
+  return incomplete ? { text, mode: 'live', incomplete } : { text, mode: 'live' };
 }

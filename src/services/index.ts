@@ -11,5 +11,6 @@ export {
   saveWritingStructure,
 } from './writer';
 export { generateMedia } from './media';
+export { GenerationCancelledError } from './mediaTask';
 export { extractMediaUrls } from './mediaUrls';
 export type * from './types';

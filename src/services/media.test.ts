@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { apiRequest } from '../api';
 import { generateMedia } from './media';
+import { GenerationCancelledError } from './mediaTask';
 
 vi.mock('../api', () => ({ apiRequest: vi.fn(), resolveMediaUrl: (value: string) => value }));
 
@@ -90,12 +91,15 @@ describe('generateMedia for images', () => {
   });
 
   test.each([
-    ['with its error', { status: 'failed', error: '内容违规' }, '内容违规'],
-    ['without an error', { status: 'failed' }, '图片生成失败'],
-  ])('a failed task fails %s', async (_name, failed, message) => {
-    const refreshes = scriptService({ id: 't', status: 'queued' }, [{ status: 'running' }, failed]);
+    ['a failed task, with its error', { status: 'failed', error: '内容违规' }, '内容违规', false],
+    ['a failed task, without an error', { status: 'failed' }, '图片生成失败', false],
+    ['a cancelled task, with the service\'s reason', { status: 'cancelled', error: '任务已取消' }, '任务已取消', true],
+    ['a task cancelled, spelt the other way', { status: 'Canceled' }, '图片任务已取消', true],
+  ])('%s ends the polling at once', async (_name, ended, message, cancelled) => {
+    const refreshes = scriptService({ id: 't', status: 'queued' }, [{ status: 'running' }, ended]);
     const { error } = await settle(generateMedia(null, 'image', 'x'));
     expect(error?.message).toBe(message);
+    expect(error instanceof GenerationCancelledError).toBe(cancelled);
     expect(refreshes()).toBe(2);
   });
 

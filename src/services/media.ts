@@ -1,7 +1,9 @@
 import { apiRequest } from '../api';
 import { extractMediaUrls } from './mediaUrls';
 import {
+  GenerationCancelledError,
   IMAGE_ANSWER_EMPTY_ERROR,
+  IMAGE_CANCELLED_ERROR,
   IMAGE_FAILED_ERROR,
   IMAGE_POLL_LIMIT,
   IMAGE_TASK_EMPTY_ERROR,
@@ -35,6 +37,7 @@ function withoutUnset(options: object): Record<string, unknown> {
 }
 
 async function finishImage(answer: MediaAnswer): Promise<GenerateResult> {
+  if (imagePollVerdict(answer) === 'cancelled') throw new GenerationCancelledError(taskErrorMessage(answer, IMAGE_CANCELLED_ERROR));
   if (!imageAnswerNeedsPolling(answer)) {
     const urls = extractMediaUrls(answer);
     if (urls.length === 0) throw new Error(IMAGE_ANSWER_EMPTY_ERROR);
@@ -54,6 +57,7 @@ async function finishImage(answer: MediaAnswer): Promise<GenerateResult> {
     latest = await refreshTask(taskId);
     const verdict = imagePollVerdict(latest);
     if (verdict === 'failed') throw new Error(taskErrorMessage(latest, IMAGE_FAILED_ERROR));
+    if (verdict === 'cancelled') throw new GenerationCancelledError(taskErrorMessage(latest, IMAGE_CANCELLED_ERROR));
     if (verdict === 'completed') break;
   }
   const urls = taskMediaUrls(latest);

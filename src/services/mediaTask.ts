@@ -7,11 +7,24 @@ export const VIDEO_POLL_LIMIT = 45;
 export const IMAGE_FAILED_ERROR = '图片生成失败';
 export const IMAGE_TASK_EMPTY_ERROR = '图片任务完成但未返回可用图片';
 export const IMAGE_ANSWER_EMPTY_ERROR = '图片接口未返回 url 或 b64_json';
+export const IMAGE_CANCELLED_ERROR = '图片任务已取消';
 export const VIDEO_FAILED_ERROR = '视频生成失败';
 export const VIDEO_STILL_RUNNING_ERROR = '视频仍在生成，请稍后查看任务记录';
 
 const IMAGE_WORKING_STATUSES = new Set(['running', 'queued', 'processing', 'submitted', 'in_progress']);
 const VIDEO_FINAL_STATUSES = new Set(['completed', 'failed', 'cancelled', 'canceled']);
+const CANCELLED_STATUSES = new Set(['cancelled', 'canceled']);
+
+/**
+ * A generation whose task was cancelled (in the media lab, say). Stopping is
+ * not a failure: callers may end quietly when they see this error.
+ */
+export class GenerationCancelledError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = 'GenerationCancelledError';
+  }
+}
 
 /** A generation answer or task as the service returns it; only these members are read. */
 export interface MediaAnswer {
@@ -72,11 +85,12 @@ export function imageAnswerNeedsPolling(answer: MediaAnswer): boolean {
   return extractMediaUrls(answer).length === 0 && imageTaskId(answer) !== '' && IMAGE_WORKING_STATUSES.has(statusOf(answer));
 }
 
-export type ImagePollVerdict = 'failed' | 'completed' | 'working';
+export type ImagePollVerdict = 'failed' | 'cancelled' | 'completed' | 'working';
 
 export function imagePollVerdict(task: MediaAnswer): ImagePollVerdict {
   const status = statusOf(task);
   if (status === 'failed') return 'failed';
+  if (CANCELLED_STATUSES.has(status)) return 'cancelled';
   if (status === 'completed') return 'completed';
   return 'working';
 }

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { StreamLineSplitter, streamLineText } from './streamLines';
+import { StreamLineSplitter, readStreamLine } from './streamLines';
 
 const bytes = (text: string) => new TextEncoder().encode(text);
 
@@ -41,21 +41,25 @@ describe('StreamLineSplitter', () => {
   });
 });
 
-describe('streamLineText', () => {
+describe('readStreamLine', () => {
   test.each([
-    ['data: {"text":"你"}', '你'],
-    ['data:{"text":"紧贴"}', '紧贴'],
-    ['data:   {"text":"x"}  ', 'x'],
-    [' data: {"text":"x"}', ''],
-    ['event: {"text":"x"}', ''],
-    ['data: [DONE]', ''],
-    ['data:', ''],
-    ['data: not json', ''],
-    ['data: {"delta":"x"}', ''],
-    ['data: {"text":5}', ''],
-    ['data: null', ''],
-    ['', ''],
-  ])('%j gives %j', (line, text) => {
-    expect(streamLineText(line)).toBe(text);
+    ['data: {"text":"你"}', { kind: 'text', text: '你' }],
+    ['data:{"text":"紧贴"}', { kind: 'text', text: '紧贴' }],
+    ['data:   {"text":"x"}  ', { kind: 'text', text: 'x' }],
+    ['data: [DONE]', { kind: 'done' }],
+    ['data: {"error":"回答中断"}', { kind: 'error', message: '回答中断' }],
+    ['data: {"error":{"message":"额度不足"}}', { kind: 'error', message: '额度不足' }],
+    [' data: {"text":"x"}', null],
+    ['event: {"text":"x"}', null],
+    ['data:', null],
+    ['data: not json', null],
+    ['data: {"delta":"x"}', null],
+    ['data: {"text":5}', null],
+    ['data: {"text":""}', null],
+    ['data: {"error":""}', null],
+    ['data: null', null],
+    ['', null],
+  ])('%j reads as %j', (line, expected) => {
+    expect(readStreamLine(line)).toEqual(expected);
   });
 });

@@ -22,15 +22,33 @@ export class StreamLineSplitter {
   }
 }
 
-/** The text carried by one line of the chat stream, or "" when the line carries none. */
-export function streamLineText(line: string): string {
-  if (!line.startsWith('data:')) return '';
+/** What one line of the chat stream says. */
+export type StreamLine =
+  | { kind: 'text'; text: string }
+  /** The service's end marker: the model finished its answer. */
+  | { kind: 'done' }
+  /** Why the answer stopped before its end (or never began). */
+  | { kind: 'error'; message: string };
+
+function errorMessage(error: unknown): string {
+  if (typeof error === 'string') return error;
+  const message = error !== null && typeof error === 'object' ? (error as { message?: unknown }).message : undefined;
+  return typeof message === 'string' ? message : '';
+}
+
+/** Reads one line of the chat stream; null for a line that says nothing. */
+export function readStreamLine(line: string): StreamLine | null {
+  if (!line.startsWith('data:')) return null;
   const payload = line.slice(5).trim();
-  if (!payload || payload === '[DONE]') return '';
+  if (!payload) return null;
+  if (payload === '[DONE]') return { kind: 'done' };
+  let event: { text?: unknown; error?: unknown } | null;
   try {
-    const text = (JSON.parse(payload) as { text?: unknown } | null)?.text;
-    return typeof text === 'string' ? text : '';
+    event = JSON.parse(payload) as { text?: unknown; error?: unknown } | null;
   } catch {
-    return '';
+    return null;
   }
+  if (typeof event?.text === 'string' && event.text) return { kind: 'text', text: event.text };
+  const message = errorMessage(event?.error);
+  return message ? { kind: 'error', message } : null;
 }

@@ -44,6 +44,12 @@ export interface GenerateResult {
   assetUrl?: string;
   assetUrls?: string[];
   mode: 'live';
+  /**
+   * Set by `streamChat` when the answer broke off before the model finished
+   * it: the Chinese reason why, while `text` holds the part that arrived. Keep
+   * the text and show the reason; never take such an answer as complete.
+   */
+  incomplete?: string;
 }
 
 export type WriterOperation = 'plan' | 'create' | 'continue' | 'polish' | 'summary' | 'outline' | 'breakdown' | 'batch';

@@ -29,6 +29,7 @@ function freshState() {
     stream: { pieceChars: 2, pieceDelayMs: 5, holdBeforeLast: false, stampCount: 0 },
     failures: [],
     video: { pollsPerStage: 1, hold: false },
+    image: { answer: 'b64_json', host: '' },
     requests: [],
     images: new Map(),
     videos: new Map(),
@@ -59,6 +60,33 @@ function sendJson(res, status, value) {
 
 function sendError(res, status, message, code) {
   sendJson(res, status, { error: { message, type: 'fake_error', code: code ?? null } });
+}
+
+// Relays and local servers word their errors in different shapes.
+function errorBody(rule) {
+  const message = rule.message ?? 'Injected failure';
+  if (rule.shape === 'string') return { error: message };
+  if (rule.shape === 'detail') return { detail: message };
+  return { error: { message, type: 'fake_error', code: null } };
+}
+
+// Answers with a scripted failure: a status (optionally with Retry-After), an
+// HTML page such as a proxy sends, a dropped connection, or no answer at all.
+async function sendFailure(req, res, rule) {
+  if (rule.delayMs) await sleep(rule.delayMs);
+  // Unanswered until the client gives up or the provider is reset.
+  if (rule.hang) return state.releaseWaiters.push(() => res.destroy());
+  if (rule.drop) return req.socket.destroy();
+  if (rule.html) {
+    const page = '<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body></html>';
+    res.writeHead(rule.status ?? 200, { 'Content-Type': 'text/html' });
+    return res.end(page);
+  }
+  const body = JSON.stringify(errorBody(rule));
+  const headers = { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) };
+  if (rule.retryAfter !== undefined) headers['Retry-After'] = String(rule.retryAfter);
+  res.writeHead(rule.status ?? 500, headers);
+  res.end(body);
 }
 
 function readBody(req) {
@@ -122,7 +150,32 @@ function chunkLine(model, content) {
   return `data: ${JSON.stringify(event)}\n\n`;
 }
 
-async function streamChat(res, model, reply) {
+// Ends a stream the way a faulty provider does after `after` pieces: cut
+// (closed without the end marker), reset, an error event, or a stall.
+function breakStream(res, fault) {
+  if (fault.streamFault === 'cut') return res.end();
+  // A reset discards what the client has not read yet, so the pieces get a moment to arrive.
+  if (fault.streamFault === 'reset') return setTimeout(() => res.socket?.resetAndDestroy?.() ?? res.destroy(), 100);
+  if (fault.streamFault === 'error') {
+    res.write(`data: ${JSON.stringify(errorBody(fault))}\n\n`);
+    return res.end();
+  }
+  // 'stall': nothing more until the client gives up or the provider is reset
+  state.releaseWaiters.push(() => res.destroy());
+}
+
+// The same faults in a plain answer: its error in a success body, or the body
+// cut, reset or stalled half way.
+function breakAnswer(res, fault, body) {
+  if (fault.streamFault === 'error') return sendJson(res, 200, errorBody(fault));
+  if (fault.streamFault === 'reset') return res.socket?.resetAndDestroy?.() ?? res.destroy();
+  res.writeHead(200, { 'Content-Type': 'application/json' });
+  res.write(body.slice(0, body.length / 2));
+  if (fault.streamFault === 'cut') return res.end();
+  state.releaseWaiters.push(() => res.destroy());
+}
+
+async function streamChat(res, model, reply, fault) {
   res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache', Connection: 'keep-alive' });
   res.flushHeaders();
   const { pieceChars, pieceDelayMs, holdBeforeLast, stampCount } = state.stream;
@@ -135,27 +188,31 @@ async function streamChat(res, model, reply) {
   } else {
     const pieces = splitPieces(reply, Math.max(1, pieceChars));
     for (let index = 0; index < pieces.length; index += 1) {
+      if (fault && index === (fault.after ?? 0)) return breakStream(res, fault);
       if (index === pieces.length - 1 && holdBeforeLast) await waitForRelease();
       else if (index > 0) await sleep(pieceDelayMs);
       if (res.destroyed) return;
       res.write(chunkLine(model, pieces[index]));
     }
   }
+  if (fault) return breakStream(res, fault);
   res.write('data: [DONE]\n\n');
   res.end();
 }
 
-async function chatCompletions(req, res, body) {
+async function chatCompletions(req, res, body, fault) {
   const model = String(body.model ?? '');
   if (!knownModel(model)) return sendError(res, 404, `The model \`${model}\` does not exist`, 'model_not_found');
   const reply = state.replies.length ? state.replies.shift() : defaultReply(body);
-  if (body.stream) return streamChat(res, model, reply);
-  sendJson(res, 200, {
+  if (body.stream) return streamChat(res, model, reply, fault);
+  const completion = {
     id: 'chatcmpl-fake',
     object: 'chat.completion',
     model,
     choices: [{ index: 0, message: { role: 'assistant', content: reply }, finish_reason: 'stop' }],
-  });
+  };
+  if (fault) return breakAnswer(res, fault, JSON.stringify(completion));
+  sendJson(res, 200, completion);
 }
 
 function parseSize(size) {
@@ -163,7 +220,10 @@ function parseSize(size) {
   return match ? [Number(match[1]), Number(match[2])] : null;
 }
 
-function imageGenerations(req, res, body, origin) {
+function imageGenerations(req, res, body, providerOrigin) {
+  // Files may be offered from another host than the API, as CDNs do.
+  const origin = state.image.host ? providerOrigin.replace('127.0.0.1', state.image.host) : providerOrigin;
+  const answer = body.response_format === 'url' || state.image.answer === 'url' ? 'url' : 'b64_json';
   const model = String(body.model ?? '');
   if (!knownModel(model)) return sendError(res, 404, `The model \`${model}\` does not exist`, 'model_not_found');
   const size = parseSize(body.size);
@@ -173,7 +233,7 @@ function imageGenerations(req, res, body, origin) {
   for (let index = 0; index < count; index += 1) {
     const id = state.nextId++;
     const png = encodePng(size[0], size[1], id);
-    if (body.response_format === 'url') {
+    if (answer === 'url') {
       state.images.set(String(id), png);
       data.push({ url: `${origin}/files/images/${id}.png` });
     } else {
@@ -244,8 +304,13 @@ function videoRoute(req, res, parts) {
   sendJson(res, 200, videoView(video));
 }
 
-function recordRequest(req, path, text) {
-  state.requests.push({ method: req.method, path, headers: req.headers, body: parseJson(text) });
+// `aborted` turns true when the client closes the connection before the answer has ended.
+function recordRequest(req, res, path, text) {
+  const record = { method: req.method, path, headers: req.headers, body: parseJson(text), aborted: false };
+  res.on('close', () => {
+    if (!res.writableFinished) record.aborted = true;
+  });
+  state.requests.push(record);
 }
 
 async function control(req, res, path, body) {
@@ -270,6 +335,9 @@ async function control(req, res, path, body) {
     case 'video':
       Object.assign(state.video, body ?? {});
       return sendJson(res, 200, { ok: true });
+    case 'image':
+      Object.assign(state.image, body ?? {});
+      return sendJson(res, 200, { ok: true });
     case 'release': {
       const waiters = state.releaseWaiters;
       state.releaseWaiters = [];
@@ -292,6 +360,7 @@ async function handle(req, res) {
   const body = parseJson(text);
 
   if (path.startsWith('/__control/')) return control(req, res, path, body);
+  if (path.startsWith('/files/')) recordRequest(req, res, path, text);
   if (path.startsWith('/files/images/')) {
     const png = state.images.get(path.slice('/files/images/'.length).replace(/\.png$/, ''));
     if (!png) return sendError(res, 404, 'No such file');
@@ -300,12 +369,13 @@ async function handle(req, res) {
   }
   if (!path.startsWith('/v1/')) return sendError(res, 404, 'Not found');
 
-  recordRequest(req, path, text);
+  recordRequest(req, res, path, text);
   const failure = takeFailure(path, body?.model);
-  if (failure) {
-    if (failure.drop) return req.socket.destroy();
-    return sendError(res, failure.status ?? 500, failure.message ?? 'Injected failure');
-  }
+  // A stream fault lets the answer begin and breaks it later; a bare delay only slows it.
+  const streamFault = failure?.streamFault ? failure : undefined;
+  const onlyDelayed = failure && !streamFault && !failure.status && !failure.drop && !failure.html && !failure.hang;
+  if (onlyDelayed) await sleep(failure.delayMs ?? 0);
+  else if (failure && !streamFault) return sendFailure(req, res, failure);
   const authorization = req.headers.authorization ?? '';
   if (!/^Bearer \S+/.test(authorization)) return sendError(res, 401, 'Incorrect API key provided', 'invalid_api_key');
 
@@ -313,7 +383,7 @@ async function handle(req, res) {
   if (req.method === 'GET' && path === '/v1/models') {
     return sendJson(res, 200, { object: 'list', data: state.models });
   }
-  if (req.method === 'POST' && path === '/v1/chat/completions') return chatCompletions(req, res, body ?? {});
+  if (req.method === 'POST' && path === '/v1/chat/completions') return chatCompletions(req, res, body ?? {}, streamFault);
   if (req.method === 'POST' && path === '/v1/images/generations') return imageGenerations(req, res, body ?? {}, origin);
   if (req.method === 'POST' && path === '/v1/videos') return createVideo(req, res, body ?? {});
   if (parts[1] === 'videos' && parts.length >= 3) return videoRoute(req, res, parts);

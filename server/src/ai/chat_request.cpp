@@ -1,5 +1,6 @@
 #include "ai/chat_request.h"
 
+#include "provider/provider_failure.h"
 #include "util/api_error.h"
 #include "util/text.h"
 
@@ -69,17 +70,21 @@ std::optional<std::string> completionText(const json::value& answer) {
   return std::string(content->get_string());
 }
 
-std::optional<std::string> streamedDelta(std::string_view payload) {
+StreamEvent readStreamPayload(std::string_view payload) {
   payload = trim(payload);
-  if (payload.empty() || payload == "[DONE]") return std::nullopt;
+  if (payload.empty()) return {};
+  if (payload == "[DONE]") return {StreamEvent::Kind::Done, ""};
   boost::system::error_code ec;
   const json::value chunk = json::parse(payload, ec);
-  if (ec) return std::nullopt;
+  if (ec) return {StreamEvent::Kind::Unreadable, ""};
+  if (const auto* error = member(chunk, "error"); error && !error->is_null()) {
+    return {StreamEvent::Kind::Error, providerReason(chunk)};
+  }
   const auto* choice = firstChoice(chunk);
   const auto* delta = choice ? member(*choice, "delta") : nullptr;
   const auto* content = delta ? member(*delta, "content") : nullptr;
-  if (!content || !content->is_string() || content->get_string().empty()) return std::nullopt;
-  return std::string(content->get_string());
+  if (!content || !content->is_string() || content->get_string().empty()) return {};
+  return {StreamEvent::Kind::Text, std::string(content->get_string())};
 }
 
 }  // namespace tovani

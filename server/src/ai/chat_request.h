@@ -16,8 +16,19 @@ boost::json::object chatCompletionBody(const boost::json::object& request, std::
 // The answer text of a chat completion, or nullopt when it carries none.
 std::optional<std::string> completionText(const boost::json::value& answer);
 
-// The new text of one streamed chunk ("data:" payload); nullopt for chunks
-// without text, such as the final "[DONE]" or a role announcement.
-std::optional<std::string> streamedDelta(std::string_view payload);
+// What one "data:" payload of a streamed chat answer says.
+struct StreamEvent {
+  enum class Kind {
+    Text,        // `text` is the next piece of the answer
+    Done,        // the provider's end marker: the answer is complete
+    Error,       // the provider reports a failure; `text` is its reason, maybe empty
+    Nothing,     // a chunk without text, such as a role announcement
+    Unreadable,  // not JSON
+  };
+  Kind kind = Kind::Nothing;
+  std::string text;
+};
+
+StreamEvent readStreamPayload(std::string_view payload);
 
 }  // namespace tovani

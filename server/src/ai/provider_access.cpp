@@ -4,12 +4,19 @@
 
 namespace tovani {
 
-ProviderAccess providerAccess(AppContext& context, std::string_view userId) {
+ProviderLimits providerLimits(const ServerOptions& options) {
+  return {options.providerConnectTimeout, options.providerFirstByteTimeout, options.providerIdleTimeout,
+          options.providerDeadline};
+}
+
+ProviderAccess providerAccess(AppContext& context, std::string_view userId, const StopSignal* stop) {
   const std::string baseUrl = normalizedBaseUrl(context.options.providerUrl);
   if (baseUrl.empty()) throw ApiError(503, "管理员尚未配置中转接口地址");
   const auto settings = context.store.providers.findProviderSettings(userId);
   if (!settings || !settings->sealedApiKey) throw ApiError(400, "请先在模型设置中保存 API Key");
-  return {ProviderClient(baseUrl, context.keySealer.open(*settings->sealedApiKey)), settings->models};
+  ProviderClient client(baseUrl, context.keySealer.open(*settings->sealedApiKey), providerLimits(context.options));
+  client.stopWhen(stop);
+  return {std::move(client), settings->models};
 }
 
 std::vector<std::string> modelsToTry(const ProviderModels& models, ModelKind kind, std::string_view requested) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/context.h"
 #include "provider/provider_client.h"
 #include "storage/provider_store.h"
+#include "util/stop_signal.h"
 
 namespace tovani {
 
@@ -18,8 +20,11 @@ struct ProviderAccess {
 };
 
 // Throws ApiError with the message the user needs when no key is saved or
-// no provider address is configured.
-ProviderAccess providerAccess(AppContext& context, std::string_view userId);
+// no provider address is configured. Calls end at once when `stop` stops.
+ProviderAccess providerAccess(AppContext& context, std::string_view userId, const StopSignal* stop = nullptr);
+
+// The service's limits on provider calls, from its options.
+ProviderLimits providerLimits(const ServerOptions& options);
 
 enum class ModelKind { Chat, Image, Video };
 
@@ -27,15 +32,24 @@ enum class ModelKind { Chat, Image, Video };
 // goes in front. Throws when none is chosen.
 std::vector<std::string> modelsToTry(const ProviderModels& models, ModelKind kind, std::string_view requested = "");
 
-// Runs `attempt` with each model in turn until one succeeds; a failure that
-// another model cannot mend, or the last one, is thrown as it is.
+// Runs `attempt(client, model)` with each model in turn until one succeeds,
+// all of them within one deadline. When every model fails, the main model's
+// failure is the one reported, since that is the choice the user made; a note
+// says that the backups failed too.
 template <typename Attempt>
-auto withFallback(const std::vector<std::string>& models, Attempt attempt) {
+auto withFallback(const ProviderClient& client, const std::vector<std::string>& models, Attempt attempt) {
+  const ProviderClient bounded = client.until(outbound::Clock::now() + client.limits().deadline);
+  std::optional<ProviderError> mainFailure;
   for (std::size_t index = 0;; ++index) {
     try {
-      return attempt(models[index]);
+      return attempt(bounded, models[index]);
     } catch (const ProviderError& error) {
-      if (!error.tryAnotherModel() || index + 1 == models.size()) throw;
+      if (!mainFailure) mainFailure = error;
+      const bool stopped = bounded.stopSignal() && bounded.stopSignal()->stopped();
+      const bool another = error.tryAnotherModel() && index + 1 < models.size() && !bounded.outOfTime() && !stopped;
+      if (another) continue;
+      if (index == 0 || stopped) throw;
+      throw mainFailure->withBackupsFailed();
     }
   }
 }

@@ -23,7 +23,19 @@ constexpr OptionSpec kOptions[] = {
     {"--provider-url", "TOVANI_PROVIDER_URL", "URL", "OpenAI-compatible base address of the AI provider"},
     {"--allow-origin", "TOVANI_ALLOW_ORIGINS", "ORIGIN", "extra browser origin allowed by CORS (repeatable; env: comma-separated)"},
     {"--max-body-mb", "TOVANI_MAX_BODY_MB", "N", "largest accepted request body in MiB (default 256)"},
-    {"--workers", "TOVANI_WORKERS", "N", "threads for database and provider work (default 8)"},
+    {"--public-url", "TOVANI_PUBLIC_URL", "URL", "address users reach the service at, if not the listen address"},
+    {"--workers", "TOVANI_WORKERS", "N", "threads for short requests (default 8)"},
+    {"--ai-workers", "TOVANI_AI_WORKERS", "N", "threads for model calls and streamed answers (default 32)"},
+    {"--provider-connect-timeout", "TOVANI_PROVIDER_CONNECT_TIMEOUT", "SECONDS",
+     "longest wait to connect to the provider (default 10)"},
+    {"--provider-first-byte-timeout", "TOVANI_PROVIDER_FIRST_BYTE_TIMEOUT", "SECONDS",
+     "longest wait for the provider to start answering (default 180)"},
+    {"--provider-idle-timeout", "TOVANI_PROVIDER_IDLE_TIMEOUT", "SECONDS",
+     "longest silence inside an answer (default 90)"},
+    {"--provider-deadline", "TOVANI_PROVIDER_DEADLINE", "SECONDS",
+     "longest wait for one answer, backup models included (default 300)"},
+    {"--video-poll-interval", "TOVANI_VIDEO_POLL_INTERVAL", "SECONDS",
+     "pause between looks at a video job of the provider (default 1)"},
 };
 
 bool parseListen(std::string_view text, ServerOptions& options) {
@@ -41,6 +53,35 @@ bool parseListen(std::string_view text, ServerOptions& options) {
 bool parsePositive(std::string_view text, std::uint64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+// Seconds, fractions allowed ("0.5"), between a millisecond and a day.
+bool parseSeconds(std::string_view text, std::chrono::milliseconds& out) {
+  double seconds = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0.001 && seconds <= 86400)) return false;
+  out = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+  return true;
+}
+
+struct DurationOption {
+  std::string_view flag;
+  std::chrono::milliseconds ServerOptions::*field;
+};
+
+constexpr DurationOption kDurations[] = {
+    {"--provider-connect-timeout", &ServerOptions::providerConnectTimeout},
+    {"--provider-first-byte-timeout", &ServerOptions::providerFirstByteTimeout},
+    {"--provider-idle-timeout", &ServerOptions::providerIdleTimeout},
+    {"--provider-deadline", &ServerOptions::providerDeadline},
+    {"--video-poll-interval", &ServerOptions::videoPollInterval},
+};
+
+bool parseThreads(std::string_view text, unsigned& out) {
+  std::uint64_t threads = 0;
+  if (!parsePositive(text, threads) || threads > 256) return false;
+  out = static_cast<unsigned>(threads);
+  return true;
 }
 
 // Applies one option value; returns an error text or "".
@@ -71,10 +112,17 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
     std::uint64_t megabytes = 0;
     if (!parsePositive(value, megabytes) || megabytes > 4096) return "invalid --max-body-mb value: " + value;
     options.maxBodyBytes = megabytes * 1024 * 1024;
+  } else if (flag == "--public-url") {
+    options.publicUrl = value;
   } else if (flag == "--workers") {
-    std::uint64_t workers = 0;
-    if (!parsePositive(value, workers) || workers > 256) return "invalid --workers value: " + value;
-    options.workerThreads = static_cast<unsigned>(workers);
+    if (!parseThreads(value, options.workerThreads)) return "invalid --workers value: " + value;
+  } else if (flag == "--ai-workers") {
+    if (!parseThreads(value, options.aiWorkerThreads)) return "invalid --ai-workers value: " + value;
+  }
+  for (const auto& duration : kDurations) {
+    if (flag == duration.flag && !parseSeconds(value, options.*duration.field)) {
+      return "invalid " + std::string(flag) + " value: " + value;
+    }
   }
   return "";
 }
@@ -147,7 +195,8 @@ std::string helpText() {
          "Options (each also read from its environment variable):\n";
   for (const auto& option : kOptions) {
     std::string left = std::string(option.flag) + " " + option.argument;
-    out << "  " << left << std::string(left.size() < 26 ? 26 - left.size() : 1, ' ')
+    // A flag too long for its column puts its description on the next line.
+    out << "  " << left << (left.size() < 26 ? std::string(26 - left.size(), ' ') : "\n" + std::string(28, ' '))
         << option.description << "\n"
         << std::string(28, ' ') << "env " << option.env << "\n";
   }
@@ -160,6 +209,14 @@ std::vector<std::string> builtInOrigins(const ServerOptions& options) {
   const std::string port = std::to_string(options.port);
   origins.push_back("http://" + options.host + ":" + port);
   if (options.host == "127.0.0.1") origins.push_back("http://localhost:" + port);
+  return origins;
+}
+
+std::vector<std::string> ownOrigins(const ServerOptions& options) {
+  std::vector<std::string> origins = builtInOrigins(options);
+  // The desktop window's own scheme serves its pages, none of our files.
+  std::erase_if(origins, [](const std::string& origin) { return !startsWith(origin, "http"); });
+  if (!trim(options.publicUrl).empty()) origins.emplace_back(trim(options.publicUrl));
   return origins;
 }
 

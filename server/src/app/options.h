@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,9 +15,17 @@ struct ServerOptions {
   std::string dataDir = "./data";
   std::string webRoot;       // empty: no front end is served
   std::string providerUrl;   // OpenAI-compatible base address, e.g. https://relay.example/v1
+  std::string publicUrl;     // the address users reach the service at, when it is not the listen address
   std::vector<std::string> allowedOrigins;  // in addition to the built-in ones
   std::uint64_t maxBodyBytes = 256ull * 1024 * 1024;
   unsigned workerThreads = 8;
+  unsigned aiWorkerThreads = 32;
+  // Limits on the provider, phase by phase; the deadline covers one request with all its backup models.
+  std::chrono::milliseconds providerConnectTimeout{10'000};
+  std::chrono::milliseconds providerFirstByteTimeout{180'000};
+  std::chrono::milliseconds providerIdleTimeout{90'000};
+  std::chrono::milliseconds providerDeadline{300'000};
+  std::chrono::milliseconds videoPollInterval{1'000};
 };
 
 struct ParsedOptions {
@@ -33,5 +42,9 @@ std::string helpText();
 
 // The origins a browser page may call the service from, whatever was configured.
 std::vector<std::string> builtInOrigins(const ServerOptions& options);
+
+// The addresses the service itself is reached at: its listen address and the
+// public address, when one is configured.
+std::vector<std::string> ownOrigins(const ServerOptions& options);
 
 }  // namespace tovani

@@ -34,4 +34,10 @@ Reply Reply::streamed(std::string contentType, StreamProducer producer) {
   return reply;
 }
 
+Reply Reply::deferred(LongWork work) {
+  Reply reply;
+  reply.later = std::move(work);
+  return reply;
+}
+
 }  // namespace tovani

@@ -10,7 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "util/stop_signal.h"
+
 namespace tovani {
+
+struct Reply;
 
 // A byte range of a file on disk, sent in pieces so large media never sit in memory.
 struct FileSlice {
@@ -26,10 +30,19 @@ class StreamSink {
   // Sends one piece on its way to the client; false once the client has gone,
   // so the producer can stop its own work early.
   virtual bool write(std::string piece) = 0;
+  // Answers with `reply` in place of the stream; only before the first piece,
+  // while the status can still change.
+  virtual void fail(Reply reply) = 0;
+  // Stops as soon as the client goes away, even while nothing is written.
+  virtual const StopSignal& clientGone() const = 0;
 };
 
-// Produces a body piece by piece. Runs on a worker thread; returning ends the body.
+// Produces a body piece by piece on the long-work pool; returning ends the body.
 using StreamProducer = std::function<void(StreamSink&)>;
+
+// Work that waits on something slow (the model provider). It runs on the
+// long-work pool, never on the request pool, and is told when its client goes away.
+using LongWork = std::function<Reply(const StopSignal& clientGone)>;
 
 // One HTTP answer as handlers produce it; the server writes it out.
 struct Reply {
@@ -38,6 +51,7 @@ struct Reply {
   std::string body;
   std::optional<FileSlice> file;  // when set, replaces body
   StreamProducer stream;          // when set, replaces body: sent chunked as it is produced
+  LongWork later;                 // when set, the reply is the one this work returns
 
   Reply& header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
@@ -49,6 +63,7 @@ struct Reply {
   static Reply ok();  // {"ok":true}
   static Reply bytes(std::string body, std::string contentType, int status = 200);
   static Reply streamed(std::string contentType, StreamProducer producer);
+  static Reply deferred(LongWork work);
 };
 
 }  // namespace tovani

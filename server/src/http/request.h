@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/stop_signal.h"
+
 namespace tovani {
 
 // One HTTP request as handlers see it, independent of the HTTP library.
@@ -17,6 +19,7 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
   std::map<std::string, std::string> params;  // filled by the router from "{name}" segments
+  const StopSignal* clientGone = nullptr;     // set while long work runs for this request
 
   std::optional<std::string_view> header(std::string_view lowerName) const {
     for (const auto& [name, value] : headers) {

@@ -114,6 +114,7 @@ HttpServer::HttpServer(const HttpServerConfig& config, Router& api)
       api_(api),
       cors_({}),
       workers_(config.workerThreads),
+      longWork_(config.longWorkThreads),
       acceptor_(io_) {
   const tcp::endpoint endpoint(asio::ip::make_address(config.host), config.port);
   acceptor_.open(endpoint.protocol());
@@ -144,6 +145,7 @@ void HttpServer::run(unsigned ioThreads) {
   for (unsigned i = 1; i < ioThreads; ++i) threads.emplace_back([this] { io_.run(); });
   io_.run();
   for (auto& thread : threads) thread.join();
+  longWork_.stopAll();
   workers_.join();
 }
 
@@ -204,10 +206,11 @@ asio::awaitable<void> HttpServer::serveConnection(tcp::socket socket) {
       reply = co_await asio::co_spawn(
           workers_, [this, &request]() -> asio::awaitable<Reply> { co_return dispatch(request); },
           asio::use_awaitable);
+      if (reply.later) reply = co_await runLongWork(stream, std::move(reply.later), longWork_);
       cors_.decorate(reply, origin);
     }
     if (reply.stream && request.method != "HEAD") {
-      if (!co_await writeStreamedReply(stream, reply, keepAlive, version, workers_)) break;
+      if (!co_await writeStreamedReply(stream, reply, keepAlive, version, longWork_)) break;
       continue;
     }
     if (!co_await writeReply(stream, reply, request.method == "HEAD", keepAlive, version) || !keepAlive) break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "http/cors.h"
+#include "http/long_work.h"
 #include "http/router.h"
 #include "http/static_site.h"
 
@@ -20,6 +21,7 @@ struct HttpServerConfig {
   std::uint16_t port = 0;
   std::uint64_t maxBodyBytes = 0;
   unsigned workerThreads = 8;
+  unsigned longWorkThreads = 32;  // streamed answers and model calls
 };
 
 // Accepts connections on a few I/O threads with one coroutine per connection;
@@ -51,6 +53,8 @@ class HttpServer {
   std::vector<std::pair<std::string, Handler>> mounts_;
   boost::asio::io_context io_;
   boost::asio::thread_pool workers_;
+  // After the I/O context: its work may use requests that connections own.
+  LongWorkPool longWork_;
   boost::asio::ip::tcp::acceptor acceptor_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/provider_access.h"
+#include "ai/provider_route.h"
 #include "auth/authenticate.h"
 #include "provider/model_list.h"
 #include "provider/provider_client.h"
@@ -88,7 +90,9 @@ Reply discoverModels(AppContext& context, Request& request) {
     if (!settings || !settings->sealedApiKey) throw badRequest("请先在模型设置中保存 API Key");
     apiKey = context.keySealer.open(*settings->sealedApiKey);
   }
-  const auto entries = modelEntries(ProviderClient(configured, apiKey).getJson("/models"));
+  ProviderClient client(configured, apiKey, providerLimits(context.options));
+  client.stopWhen(request.clientGone);
+  const auto entries = modelEntries(client.getJson("/models"));
   if (!entries) throw ApiError(502, "接口未返回 OpenAI 格式的模型列表");
   return Reply::json(json::object{{"data", *entries}});
 }
@@ -98,7 +102,7 @@ Reply discoverModels(AppContext& context, Request& request) {
 void addProviderRoutes(Router& router, AppContext& context) {
   router.add("GET", "/provider", withContext(context, getProvider));
   router.add("PUT", "/provider/models", withContext(context, saveProviderModels));
-  router.add("POST", "/models/discover", withContext(context, discoverModels));
+  router.add("POST", "/models/discover", providerRoute(context, discoverModels));
 }
 
 }  // namespace tovani

@@ -38,7 +38,7 @@ void runGenerationTask(AppContext& context, const std::string& taskId) {
     json::value options = json::parse(task->request, ec);
     JobState job{context, *task, ec || !options.is_object() ? json::object() : options.get_object(),
                  providerAccess(context, task->ownerId)};
-    job.access.client.abortWhen(&context.tasks.stopping());
+    job.access.client.stopWhen(&context.tasks.stopping());
     job.task.status = "running";
     if (!job.save()) return;
     if (job.task.kind == "video") {
@@ -48,10 +48,10 @@ void runGenerationTask(AppContext& context, const std::string& taskId) {
     }
   } catch (const ApiError& error) {
     // A shutdown aborts transfers; the task stays unfinished and is taken up on the next start.
-    if (context.tasks.stopping()) return;
+    if (context.tasks.stopping().stopped()) return;
     fail(context, *task, error.what());
   } catch (const std::exception& error) {
-    if (context.tasks.stopping()) return;
+    if (context.tasks.stopping().stopped()) return;
     std::cerr << "tovani-server: generation task " << taskId << " failed: " << error.what() << std::endl;
     fail(context, *task, "生成失败：服务内部错误");
   }

@@ -20,7 +20,7 @@ std::string decodeBase64(std::string_view text) {
   std::size_t length = 0;
   if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
                         " \r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
-    throw ProviderError("图片接口返回的图片数据无法解码", false);
+    throw ProviderError(502, "图片接口返回的图片数据无法解码", false);
   }
   bytes.resize(length);
   return bytes;
@@ -60,8 +60,9 @@ void runImageJob(JobState& job) {
   job.task.progress = 10;
   if (!job.save()) return;
   const auto models = modelsToTry(job.access.models, ModelKind::Image, job.task.model);
-  const json::value answer = withFallback(models, [&](const std::string& model) {
-    return job.access.client.postJson("/images/generations", imageRequest(job, model), 600);
+  const ProviderClient client = job.access.client.withLimits(job.access.client.limits().patient(kMediaWait));
+  const json::value answer = withFallback(client, models, [&](const ProviderClient& bounded, const std::string& model) {
+    return bounded.postJson("/images/generations", imageRequest(job, model));
   });
 
   json::array kept;
@@ -75,7 +76,7 @@ void runImageJob(JobState& job) {
       if (const auto* data = fields.if_contains("b64_json"); data && data->is_string()) {
         bytes = decodeBase64(data->get_string());
       } else if (const auto* url = fields.if_contains("url"); url && url->is_string()) {
-        auto file = job.access.client.download(url->get_string());
+        auto file = client.download(url->get_string());
         bytes = std::move(file.body);
         if (startsWith(file.contentType, "image/")) mediaType = file.contentType.substr(0, file.contentType.find(';'));
       } else {
@@ -85,7 +86,7 @@ void runImageJob(JobState& job) {
       kept.push_back(json::object{{"url", media.url}, {"asset_id", media.assetId}});
     }
   }
-  if (kept.empty()) throw ProviderError("图片接口未返回可用图片", false);
+  if (kept.empty()) throw ProviderError(502, "图片接口未返回可用图片", false);
   job.task.status = "completed";
   job.task.progress = 100;
   job.task.result = json::serialize(json::object{{"data", std::move(kept)}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <string>
 
 #include "ai/provider_access.h"
@@ -20,6 +21,9 @@ struct JobState {
   // Saves the task's state; false when it was ended meanwhile (cancelled).
   bool save() { return context.store.tasks.updateUnfinishedTask(task); }
 };
+
+// Media take their time: nobody sits and waits for a task.
+inline constexpr std::chrono::minutes kMediaWait{10};
 
 void runImageJob(JobState& job);
 void runVideoJob(JobState& job);

@@ -8,6 +8,7 @@
 #include "assets/media_folder.h"
 #include "http/mime.h"
 #include "media/media_name.h"
+#include "outbound/origin.h"
 #include "util/text.h"
 
 namespace tovani {
@@ -21,14 +22,10 @@ std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
   return "data:" + std::string(mediaType) + ";base64," + encoded;
 }
 
-}  // namespace
-
-std::optional<std::string> providerReference(const AppContext& context, std::string_view url) {
-  if (startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "data:image/")) {
-    return std::string(url);
-  }
-  if (!startsWith(url, "/media/")) return std::nullopt;
-  const auto name = mediaFileName(url);
+// A picture of our media folder named by a /media/ path, read through the
+// same check as the media route, so no path can leave the folder.
+std::optional<std::string> ownPicture(const AppContext& context, std::string_view mediaPath) {
+  const auto name = mediaFileName(mediaPath);
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
@@ -36,6 +33,28 @@ std::optional<std::string> providerReference(const AppContext& context, std::str
   if (!file) return std::nullopt;
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return dataUrl(mediaType, bytes);
+}
+
+bool isOwnOrigin(const ServerOptions& options, const outbound::Origin& origin) {
+  for (const auto& own : ownOrigins(options)) {
+    if (const auto address = outbound::parseWebAddress(own); address && address->origin == origin) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> providerReference(const AppContext& context, std::string_view url) {
+  if (startsWith(url, "data:image/")) return std::string(url);
+  if (startsWith(url, "/media/")) return ownPicture(context, url);
+  const auto address = outbound::parseWebAddress(url);
+  if (!address) return std::nullopt;
+  // The pages resolve our paths to full addresses; the provider cannot reach
+  // those (a loopback address in the desktop window), so the file goes itself.
+  if (isOwnOrigin(context.options, address->origin)) {
+    return startsWith(address->path, "/media/") ? ownPicture(context, address->path) : std::nullopt;
+  }
+  return std::string(url);
 }
 
 }  // namespace tovani

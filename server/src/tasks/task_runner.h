@@ -1,12 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <boost/asio/thread_pool.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
+
+#include "util/stop_signal.h"
 
 namespace tovani {
 
@@ -26,15 +27,15 @@ class TaskRunner {
 
   // Sleeps for `delay`; false when the service is stopping meanwhile.
   bool pause(std::chrono::milliseconds delay);
-  // Set once stopping begins; outbound transfers abort when they see it.
-  const std::atomic<bool>& stopping() const { return stopping_; }
+  // Stops once stopping begins; outbound transfers end when it does.
+  const StopSignal& stopping() const { return stopping_; }
   // Lets running tasks reach their next pause and waits for them.
   void stop();
 
  private:
   boost::asio::thread_pool pool_;
   Work work_;
-  std::atomic<bool> stopping_{false};
+  StopSignal stopping_;
   std::mutex mutex_;
   std::condition_variable wake_;
 };

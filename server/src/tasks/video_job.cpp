@@ -14,7 +14,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(1000);
 constexpr auto kLongestWait = std::chrono::minutes(30);
 // A provider that cannot be reached this many polls in a row has lost the job for us.
 constexpr int kUnreachablePolls = 5;
@@ -22,13 +21,6 @@ constexpr int kUnreachablePolls = 5;
 std::string field(const json::value& value, std::string_view key) {
   const auto* member = value.is_object() ? value.get_object().if_contains(key) : nullptr;
   return member && member->is_string() ? std::string(member->get_string()) : std::string();
-}
-
-std::string providerErrorText(const json::value& view) {
-  const auto* error = view.is_object() ? view.get_object().if_contains("error") : nullptr;
-  if (error && error->is_string()) return std::string(error->get_string());
-  if (error && error->is_object()) return field(*error, "message");
-  return "";
 }
 
 json::object videoRequest(const JobState& job, const std::string& model) {
@@ -51,12 +43,12 @@ bool submit(JobState& job) {
   // Not cut short by a shutdown: a job the provider created but we never heard
   // of would be started a second time on the next run.
   ProviderClient client = job.access.client;
-  client.abortWhen(nullptr);
-  const json::value created = withFallback(models, [&](const std::string& model) {
-    return client.postJson("/videos", videoRequest(job, model));
+  client.stopWhen(nullptr);
+  const json::value created = withFallback(client, models, [&](const ProviderClient& bounded, const std::string& model) {
+    return bounded.postJson("/videos", videoRequest(job, model));
   });
   job.task.providerTaskId = field(created, "id");
-  if (job.task.providerTaskId.empty()) throw ProviderError("视频接口未返回任务编号", false);
+  if (job.task.providerTaskId.empty()) throw ProviderError(502, "视频接口未返回任务编号", false);
   return job.save();
 }
 
@@ -75,7 +67,7 @@ void runVideoJob(JobState& job) {
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   int unreachable = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!job.context.tasks.pause(kPollInterval)) return;  // stopping: resumed on the next start
+    if (!job.context.tasks.pause(job.context.options.videoPollInterval)) return;  // stopping: resumed on the next start
     json::value view;
     try {
       view = job.access.client.getJson("/videos/" + job.task.providerTaskId);
@@ -86,7 +78,8 @@ void runVideoJob(JobState& job) {
     }
     const std::string status = asciiLower(field(view, "status"));
     if (status == "completed" || status == "succeeded") {
-      auto file = job.access.client.download("/videos/" + job.task.providerTaskId + "/content");
+      const ProviderClient patient = job.access.client.withLimits(job.access.client.limits().patient(kMediaWait));
+      auto file = patient.download("/videos/" + job.task.providerTaskId + "/content");
       const KeptMedia media = keepGeneratedMedia(job.context, job.task, "video", "video/mp4", file.body);
       job.task.status = "completed";
       job.task.progress = 100;
@@ -96,8 +89,8 @@ void runVideoJob(JobState& job) {
       return;
     }
     if (status == "failed" || status == "cancelled" || status == "canceled") {
-      const std::string reason = providerErrorText(view);
-      throw ProviderError(reason.empty() ? "视频生成失败" : "视频生成失败：" + reason, false);
+      const std::string reason = providerReason(view);
+      throw ProviderError(502, reason.empty() ? "视频生成失败" : "视频生成失败：" + reason, false);
     }
     if (const auto* progress = view.is_object() ? view.get_object().if_contains("progress") : nullptr;
         progress && progress->is_number()) {
@@ -105,7 +98,7 @@ void runVideoJob(JobState& job) {
     }
     if (!job.save()) return cancelAtProvider(job);
   }
-  throw ProviderError("视频生成超时，请重新提交", false);
+  throw ProviderError(504, "视频生成超时，请重新提交", false);
 }
 
 }  // namespace tovani

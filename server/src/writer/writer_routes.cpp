@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/chat_completion.h"
+#include "ai/provider_route.h"
 #include "auth/authenticate.h"
 #include "projects/project_types.h"
 #include "util/api_error.h"
@@ -267,7 +268,7 @@ Reply runWriter(AppContext& context, Request& request) {
   if (!project) throw notFound("项目不存在");
   if (!isWritingProject(project->type)) throw badRequest("AI 写作只适用于小说和剧本项目");
 
-  ProviderAccess access = providerAccess(context, caller.user.id);
+  ProviderAccess access = providerAccess(context, caller.user.id, request.clientGone);
   modelsToTry(access.models, ModelKind::Chat);  // no chat model: say so before any work
   CreativeState state = context.store.writing.loadCreativeState(project->id).value_or(CreativeState{});
   state.kind = project->type;
@@ -291,7 +292,7 @@ Reply runWriter(AppContext& context, Request& request) {
 }  // namespace
 
 void addWriterRoutes(Router& router, AppContext& context) {
-  router.add("POST", "/ai/writer", withContext(context, runWriter));
+  router.add("POST", "/ai/writer", providerRoute(context, runWriter));
 }
 
 }  // namespace tovani

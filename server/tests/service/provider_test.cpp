@@ -112,7 +112,7 @@ TEST_F(ProviderTest, ModelListInAnotherShapeIsReportedAsSuch) {
   provider().control("fail", {{"rules", {{{"path", "/v1/models"}, {"status", 401}, {"message", "bad key"}}}}});
   const auto rejected = user.post("/models/discover", {{"baseUrl", provider().baseUrl()}});
   EXPECT_EQ(rejected.status, 502);
-  EXPECT_EQ(rejected.errorMessage(), "模型服务拒绝了 API Key，请检查模型设置：bad key");
+  EXPECT_EQ(rejected.errorMessage(), "模型服务拒绝了 API Key，请检查模型设置。模型服务说明：bad key");
 }
 
 }  // namespace

@@ -133,15 +133,36 @@ TEST_F(TaskTest, ReferencePicturesReachTheProviderAsPictures) {
   ASSERT_EQ(uploaded.status / 100, 2) << uploaded.body;
   const std::string stored(uploaded.json().at("url").as_string());
 
-  const auto started = user.post(
-      "/ai/image", {{"prompt", "参考生成"},
-                    {"ratio", "1:1"},
-                    {"referenceUrls", {stored, "https://cdn.example/a.png", "/media/../tovani.db", "/assets/x"}}});
+  // The pages resolve our paths to full addresses on the service's own origin
+  // (loopback in the desktop window), which the provider could never reach.
+  std::string alias = user.origin();
+  alias.replace(alias.find("127.0.0.1"), 9, "localhost");
+  const auto started = user.post("/ai/image", {{"prompt", "参考生成"},
+                                               {"ratio", "1:1"},
+                                               {"referenceUrls",
+                                                {stored, user.origin() + stored, alias + stored + "?v=2",
+                                                 "https://cdn.example/a.png", "/media/../tovani.db", "/assets/x",
+                                                 user.origin() + "/media/..%2Ftovani.db", user.origin() + "/api/health"}}});
   const auto task = finished(user, std::string(started.json().at("id").as_string()));
   ASSERT_EQ(task.at("status").as_string(), "completed") << boost::json::serialize(task);
   const auto sent = provider().requests().back().at("body").as_object();
-  EXPECT_EQ(sent.at("image"),
-            (boost::json::array{"data:image/png;base64," + png, "https://cdn.example/a.png"}));
+  const std::string picture = "data:image/png;base64," + png;
+  EXPECT_EQ(sent.at("image"), (boost::json::array{picture, picture, picture, "https://cdn.example/a.png"}));
+}
+
+TEST_F(TaskTest, GeneratedFilesElsewhereAreFetchedWithoutTheKey) {
+  ApiClient user = userWithKey("files@example.com");
+  // "localhost" is the provider's machine under another name: another origin all the same.
+  for (const std::string host : {"", "localhost"}) {
+    provider().control("reset");
+    provider().control("image", {{"answer", "url"}, {"host", host}});
+    const auto started = user.post("/ai/image", {{"prompt", "文件"}, {"ratio", "1:1"}});
+    const auto task = finished(user, std::string(started.json().at("id").as_string()));
+    ASSERT_EQ(task.at("status").as_string(), "completed") << boost::json::serialize(task);
+    const auto download = provider().requests().back().as_object();
+    ASSERT_EQ(download.at("path").as_string().rfind("/files/images/", 0), 0u) << boost::json::serialize(download);
+    EXPECT_EQ(download.at("headers").as_object().contains("authorization"), host.empty()) << host;
+  }
 }
 
 TEST_F(TaskTest, FailedProviderJobFailsTheTaskWithItsMessage) {
@@ -150,7 +171,7 @@ TEST_F(TaskTest, FailedProviderJobFailsTheTaskWithItsMessage) {
   const auto started = user.post("/ai/image", {{"prompt", "x"}, {"ratio", "1:1"}});
   const auto task = finished(user, std::string(started.json().at("id").as_string()));
   EXPECT_EQ(task.at("status").as_string(), "failed");
-  EXPECT_EQ(task.at("error").as_string(), "模型服务返回错误（400）：内容不合规");
+  EXPECT_EQ(task.at("error").as_string(), "模型服务返回错误（400）。模型服务说明：内容不合规");
 }
 
 TEST_F(TaskTest, CancellingStopsTheTaskAndTheProvidersJob) {

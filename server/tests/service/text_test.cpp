@@ -1,22 +1,12 @@
-#include <curl/curl.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 #include "support/ai_fixture.h"
+#include "support/stream_reader.h"
 
 namespace tovani::testing {
 namespace {
 
 using TextTest = AiServiceTest;
 
-boost::json::object chatWithBackup() {
-  auto models = defaultModels();
-  models["chatModel"] = "main-model";
-  models["chatModels"] = {"main-model", "gpt-4o-mini"};
-  return models;
-}
+boost::json::object chatWithBackup() { return chatModelsWithBackup("main-model"); }
 
 TEST_F(TextTest, AnswersInTheOpenAiShapeWithTheUsersModel) {
   ApiClient user = userWithKey("text@example.com");
@@ -63,18 +53,27 @@ TEST_F(TextTest, BackupModelAnswersWhenTheMainOneFails) {
   }
 }
 
-TEST_F(TextTest, LastFailureIsReportedWhenEveryModelFails) {
-  ApiClient user = userWithKey("allfail@example.com", chatWithBackup());
-  provider().control("fail", {{"rules", {{{"model", "gpt-4o-mini"}, {"status", 503}, {"message", "上游繁忙"}}}}});
-  const auto answer = user.post("/ai/text", {{"prompt", "你好"}});
-  EXPECT_EQ(answer.status, 502);
-  EXPECT_EQ(answer.errorMessage(), "模型服务返回错误（503）：上游繁忙");
+TEST_F(TextTest, TheMainModelsFailureIsReportedWhenEveryModelFails) {
+  ApiClient user = userWithKey("allfail@example.com", chatModelsWithBackup("deepseek-chat"));
+  provider().control(
+      "fail", {{"rules",
+                {{{"model", "deepseek-chat"}, {"status", 429}, {"retryAfter", 30}, {"message", "Rate limit reached"}},
+                 {{"model", "gpt-4o-mini"}, {"status", 500}, {"message", "model overloaded"}}}}});
+  for (const char* path : {"/ai/text", "/ai/text/stream"}) {
+    const auto answer = user.post(path, {{"messages", {{{"role", "user"}, {"content", "你好"}}}}});
+    EXPECT_EQ(answer.status, 429) << path;
+    EXPECT_EQ(answer.header("retry-after"), "30") << path;
+    EXPECT_EQ(answer.errorMessage(), "模型服务请求过于频繁，请 30 秒后重试。模型服务说明：Rate limit reached。备用模型也未能完成")
+        << path;
+  }
 
   // A rejected key is not a model problem: no backup is tried.
   provider().control("reset");
   provider().control("fail", {{"rules", {{{"status", 401}, {"message", "invalid key"}}}}});
-  EXPECT_EQ(user.post("/ai/text", {{"prompt", "你好"}}).status, 502);
-  EXPECT_EQ(modelsAsked("/v1/chat/completions"), std::vector<std::string>{"main-model"});
+  const auto refused = user.post("/ai/text", {{"prompt", "你好"}});
+  EXPECT_EQ(refused.status, 502);
+  EXPECT_EQ(refused.errorMessage(), "模型服务拒绝了 API Key，请检查模型设置。模型服务说明：invalid key");
+  EXPECT_EQ(modelsAsked("/v1/chat/completions"), std::vector<std::string>{"deepseek-chat"});
 }
 
 TEST_F(TextTest, ClearMessagesWithoutKeyOrModel) {
@@ -92,53 +91,6 @@ TEST_F(TextTest, ClearMessagesWithoutKeyOrModel) {
   EXPECT_EQ(missingModel.errorMessage(), "请先在模型设置中选择对话模型");
   EXPECT_TRUE(provider().requests().empty());
 }
-
-// Reads a streamed answer on its own thread, so the test can look at what has
-// arrived while the stream is still open.
-class StreamReader {
- public:
-  StreamReader(const std::string& url, const std::string& token, const std::string& body)
-      : thread_([this, url, token, body] { run(url, token, body); }) {}
-  ~StreamReader() { join(); }
-
-  std::string received() {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-  long status() const { return status_; }
-
- private:
-  static std::size_t collect(char* data, std::size_t size, std::size_t count, void* self) {
-    auto* reader = static_cast<StreamReader*>(self);
-    std::lock_guard lock(reader->mutex_);
-    reader->received_.append(data, size * count);
-    return size * count;
-  }
-
-  void run(const std::string& url, const std::string& token, const std::string& body) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-  }
-
-  std::mutex mutex_;
-  std::string received_;
-  std::atomic<long> status_{0};
-  std::thread thread_;
-};
 
 TEST_F(TextTest, StreamArrivesPieceByPieceBeforeTheAnswerIsComplete) {
   ApiClient user = userWithKey("stream@example.com");
@@ -163,10 +115,12 @@ TEST_F(TextTest, StreamArrivesPieceByPieceBeforeTheAnswerIsComplete) {
 
 TEST_F(TextTest, StreamFailingBeforeItsFirstPieceAnswersWithAnErrorStatus) {
   ApiClient user = userWithKey("streamfail@example.com", chatWithBackup());
-  provider().control("fail", {{"rules", {{{"model", "gpt-4o-mini"}, {"status", 500}, {"message", "boom"}}}}});
+  provider().control("fail", {{"rules", {{{"model", "gpt-4o-mini"}, {"status", 503}, {"message", "boom"}}}}});
   const auto failed = user.post("/ai/text/stream", {{"messages", {{{"role", "user"}, {"content", "你好"}}}}});
   EXPECT_EQ(failed.status, 502);
-  EXPECT_EQ(failed.errorMessage(), "模型服务返回错误（500）：boom");
+  EXPECT_EQ(failed.header("content-type"), "application/json; charset=utf-8");
+  EXPECT_EQ(failed.errorMessage(),
+            "模型服务返回错误（404）。模型服务说明：The model `main-model` does not exist。备用模型也未能完成");
   EXPECT_EQ(modelsAsked("/v1/chat/completions"), (std::vector<std::string>{"main-model", "gpt-4o-mini"}));
 
   // The backup streams when the main model is unknown.

@@ -56,22 +56,34 @@ TEST(ChatRequest, BuildsTheProviderBody) {
   }
 }
 
-TEST(ChatRequest, ReadsAnswerTextAndStreamedPieces) {
+TEST(ChatRequest, ReadsAnswerText) {
   EXPECT_EQ(completionText(json::parse(R"({"choices":[{"message":{"content":"好"}}]})")), "好");
   EXPECT_EQ(completionText(json::parse(R"({"choices":[{"message":{"content":null}}]})")), std::nullopt);
   EXPECT_EQ(completionText(json::parse(R"({"choices":[]})")), std::nullopt);
   EXPECT_EQ(completionText(json::parse(R"([1])")), std::nullopt);
+}
 
-  const std::vector<std::pair<std::string, std::optional<std::string>>> pieces = {
-      {R"({"choices":[{"delta":{"content":"你"}}]})", "你"},
-      {R"( {"choices":[{"delta":{"content":"好"}}]} )", "好"},
-      {R"({"choices":[{"delta":{"role":"assistant"}}]})", std::nullopt},
-      {R"({"choices":[{"delta":{"content":""}}]})", std::nullopt},
-      {"[DONE]", std::nullopt},
-      {"not json", std::nullopt},
-      {"", std::nullopt},
+TEST(ChatRequest, ReadsWhatEachStreamedPayloadSays) {
+  using Kind = StreamEvent::Kind;
+  const std::vector<std::tuple<std::string, Kind, std::string>> payloads = {
+      {R"({"choices":[{"delta":{"content":"你"}}]})", Kind::Text, "你"},
+      {R"( {"choices":[{"delta":{"content":"好"}}]} )", Kind::Text, "好"},
+      {R"({"choices":[{"delta":{"role":"assistant"}}]})", Kind::Nothing, ""},
+      {R"({"choices":[{"delta":{"content":""}}]})", Kind::Nothing, ""},
+      {R"({"choices":[],"usage":{"total_tokens":9}})", Kind::Nothing, ""},
+      {"[DONE]", Kind::Done, ""},
+      {R"({"error":{"message":"overloaded","type":"server_error"}})", Kind::Error, "overloaded"},
+      {R"({"error":"quota exceeded"})", Kind::Error, "quota exceeded"},
+      {R"({"error":{}})", Kind::Error, ""},
+      {R"({"error":null,"choices":[{"delta":{"content":"x"}}]})", Kind::Text, "x"},
+      {"not json", Kind::Unreadable, ""},
+      {"", Kind::Nothing, ""},
   };
-  for (const auto& [payload, expected] : pieces) EXPECT_EQ(streamedDelta(payload), expected) << payload;
+  for (const auto& [payload, kind, text] : payloads) {
+    const StreamEvent event = readStreamPayload(payload);
+    EXPECT_EQ(event.kind, kind) << payload;
+    EXPECT_EQ(event.text, text) << payload;
+  }
 }
 
 TEST(SseReader, YieldsDataPayloadsAsLinesComplete) {

@@ -36,9 +36,31 @@ TEST(OptionsTest, DefaultsFlagsAndEnvironment) {
   EXPECT_EQ(fromEnv.options.maxBodyBytes, 2u * 1024 * 1024);
 }
 
+TEST(OptionsTest, ProviderLimitsAndThreadsAreReadInSeconds) {
+  const auto defaults = parse({});
+  EXPECT_EQ(defaults.options.providerConnectTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(defaults.options.videoPollInterval, std::chrono::seconds(1));
+
+  const auto set = parse({"--provider-idle-timeout", "0.5", "--provider-deadline=20", "--ai-workers", "2"},
+                         {{"TOVANI_VIDEO_POLL_INTERVAL", "0.05"}, {"TOVANI_PUBLIC_URL", "https://studio.example"}});
+  ASSERT_EQ(set.error, "");
+  EXPECT_EQ(set.options.providerIdleTimeout, std::chrono::milliseconds(500));
+  EXPECT_EQ(set.options.providerDeadline, std::chrono::seconds(20));
+  EXPECT_EQ(set.options.aiWorkerThreads, 2u);
+  EXPECT_EQ(set.options.videoPollInterval, std::chrono::milliseconds(50));
+  EXPECT_EQ(ownOrigins(set.options),
+            (std::vector<std::string>{"http://127.0.0.1:3210", "http://localhost:3210", "https://studio.example"}));
+}
+
 TEST(OptionsTest, RefusesBadValues) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--listen", "nohost"}, {"--listen", "h:99999"}, {"--listen"}, {"--bogus", "1"}, {"--max-body-mb", "0"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--listen", "nohost"},
+                                                                {"--listen", "h:99999"},
+                                                                {"--listen"},
+                                                                {"--bogus", "1"},
+                                                                {"--max-body-mb", "0"},
+                                                                {"--ai-workers", "0"},
+                                                                {"--provider-deadline", "0"},
+                                                                {"--provider-first-byte-timeout", "soon"}}) {
     EXPECT_NE(parse(args).error, "") << args[0];
   }
   EXPECT_TRUE(parse({"--help"}).showHelp);

@@ -25,14 +25,26 @@ inline boost::json::object defaultModels() {
           {"imageModels", {"gpt-image-1"}}, {"videoModel", "sora-2"},        {"videoModels", {"sora-2"}}};
 }
 
+// Chat models with one backup behind the main one. The fake provider knows
+// "deepseek-chat" and "gpt-4o-mini"; any other model fails there as unknown.
+inline boost::json::object chatModelsWithBackup(const std::string& main, const std::string& backup = "gpt-4o-mini") {
+  auto models = defaultModels();
+  models["chatModel"] = main;
+  models["chatModels"] = {main, backup};
+  return models;
+}
+
 // A service configured with the fake provider, and a user whose key and
 // models are saved.
 class AiServiceTest : public ServiceTest {
  protected:
   static constexpr const char* kApiKey = "sk-test-7Qz9-secret-key-4242";
 
-  void SetUp() override { start({"--provider-url", provider_.baseUrl()}); }
-  void restartService() { restart({"--provider-url", provider_.baseUrl()}); }
+  void SetUp() override { start(serviceArgs()); }
+  void restartService() { restart(serviceArgs()); }
+
+  // Options a group of tests starts the service with besides the provider's address.
+  virtual std::vector<std::string> extraArgs() const { return {}; }
 
   FakeProvider& provider() { return provider_; }
 
@@ -43,7 +55,6 @@ class AiServiceTest : public ServiceTest {
     EXPECT_EQ(saved.status, 200) << saved.body;
     return client;
   }
-
 
   // Models named in the provider requests to one path, in order.
   std::vector<std::string> modelsAsked(const std::string& path) {
@@ -60,6 +71,14 @@ class AiServiceTest : public ServiceTest {
   }
 
  private:
+  std::vector<std::string> serviceArgs() const {
+    // Video jobs are looked at often, so that tests do not wait a second per step.
+    std::vector<std::string> args = {"--provider-url", provider_.baseUrl(), "--video-poll-interval", "0.05"};
+    const auto extra = extraArgs();
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   FakeProvider provider_;
 };
 

@@ -1,0 +1,116 @@
+import { Color, PerspectiveCamera, Scene, WebGLRenderer, type Material, type Object3D } from 'three';
+import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
+import { DEFAULT_DIRECTOR_VIEW, type ViewSnapshot } from '../core/cameras/cameraGeometry';
+import type { DirectorState } from '../core/editor/state';
+import { roundVec6 } from '../core/math/vec3';
+import { createFrameScheduler } from './frameScheduler';
+import { createSceneLayers } from './sceneLayers';
+
+/**
+ * The desk's 3D view: one renderer drawing the stage into `host`, redrawn only
+ * when something changed. Later layers (figures, props, markers) add their
+ * objects to `stage` and call `requestRender` when they change.
+ */
+export class SceneView {
+  readonly scene = new Scene();
+  readonly camera: PerspectiveCamera;
+  readonly renderer: WebGLRenderer;
+  readonly controls: OrbitControls;
+  readonly stage;
+  private readonly layers;
+  private readonly scheduler;
+  private readonly resizeObserver: ResizeObserver;
+  private readonly sky = new Color();
+  private shownScene: DirectorState['project']['scene'] | null = null;
+
+  constructor(private readonly host: HTMLElement) {
+    // The drawn picture stays readable after drawing, which screenshots rely on.
+    this.renderer = new WebGLRenderer({ antialias: true, preserveDrawingBuffer: true });
+    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    this.renderer.domElement.className = 'scene-canvas';
+    host.appendChild(this.renderer.domElement);
+
+    const view = DEFAULT_DIRECTOR_VIEW;
+    this.camera = new PerspectiveCamera(view.fov, 1, 0.05, 2000);
+    this.camera.position.set(...view.position);
+    this.camera.lookAt(...view.target);
+
+    this.layers = createSceneLayers(this.scene);
+    this.stage = this.layers.stage;
+
+    this.controls = new OrbitControls(this.camera, this.renderer.domElement);
+    this.controls.enableDamping = true;
+    this.controls.dampingFactor = 0.08;
+    this.controls.target.set(...view.target);
+    this.controls.addEventListener('change', this.requestRender);
+
+    this.scheduler = createFrameScheduler(() => this.draw());
+    this.resizeObserver = new ResizeObserver(() => this.resize());
+    this.resizeObserver.observe(host);
+    this.resize();
+  }
+
+  readonly requestRender = () => this.scheduler.request();
+
+  /** Shows the state's scene settings; cheap when they did not change. */
+  sync(state: DirectorState) {
+    const settings = state.project.scene;
+    if (settings !== this.shownScene) {
+      this.shownScene = settings;
+      this.sky.set(settings.backgroundColor);
+      this.scene.background = this.sky;
+      this.renderer.setClearColor(this.sky);
+      this.layers.apply(settings, false);
+      this.requestRender();
+    }
+    const orbiting = state.viewMode === 'director';
+    if (this.controls.enabled !== orbiting) this.controls.enabled = orbiting;
+  }
+
+  /** What the director view sees now. */
+  currentView(): ViewSnapshot {
+    const { x, y, z } = this.camera.rotation;
+    return {
+      fov: this.camera.fov,
+      position: roundVec6(this.camera.position.toArray()),
+      target: roundVec6(this.controls.target.toArray()),
+      rotation: roundVec6([x, y, z]),
+    };
+  }
+
+  private resize() {
+    const width = this.host.clientWidth;
+    const height = this.host.clientHeight;
+    if (width === 0 || height === 0) return;
+    this.renderer.setSize(width, height, false);
+    this.camera.aspect = width / height;
+    this.camera.updateProjectionMatrix();
+    // Drawn at once: a resized canvas is blank until its next draw.
+    this.draw();
+  }
+
+  private draw(): boolean {
+    const settling = this.controls.enabled && this.controls.update();
+    this.layers.followViewer(this.camera.position.x, this.camera.position.z);
+    this.renderer.render(this.scene, this.camera);
+    return settling;
+  }
+
+  /** Gives back the GPU context and everything allocated for it. */
+  dispose() {
+    this.scheduler.cancel();
+    this.resizeObserver.disconnect();
+    this.controls.removeEventListener('change', this.requestRender);
+    this.controls.dispose();
+    this.scene.traverse(disposeObject);
+    this.renderer.dispose();
+    this.renderer.forceContextLoss();
+    this.renderer.domElement.remove();
+  }
+}
+
+function disposeObject(object: Object3D) {
+  const { geometry, material } = object as Object3D & { geometry?: { dispose(): void }; material?: Material | Material[] };
+  geometry?.dispose();
+  for (const item of Array.isArray(material) ? material : material ? [material] : []) item.dispose();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/context.h"
+#include "http/router.h"
+
+namespace tovani {
+
+// A route whose work waits on the model provider. It runs on the long-work
+// pool rather than the request pool; the request's `clientGone` is set, so the
+// provider calls it hands that signal end at once when the caller goes away;
+// and a provider failure is answered with its own status and headers.
+Handler providerRoute(AppContext& context, Reply (*handler)(AppContext&, Request&));
+
+}  // namespace tovani
