@@ -14,6 +14,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { call } from './serviceApi.mjs';
 
 const repo = path.resolve(import.meta.dirname, '../..');
 const TASKS = 500;
@@ -36,16 +37,6 @@ function start(command, args, pattern, stream = 'stdout') {
     });
     child.on('exit', (code) => reject(new Error(`${command} ended (${code}): ${out}`)));
   });
-}
-
-async function call(origin, token, method, route, body) {
-  const response = await fetch(origin + route, {
-    method,
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${await response.text()}`);
-  return response.json();
 }
 
 async function seed(origin, provider) {

@@ -2,6 +2,7 @@
 
 #include "support/ai_fixture.h"
 #include "support/database.h"
+#include "support/stream_reader.h"
 
 namespace tovani::testing {
 namespace {
@@ -299,6 +300,28 @@ TEST_F(WriterTest, PolishingALongChapterKeepsTheBeginningTheModelNeverSaw) {
   EXPECT_EQ(prompt.find(original), std::string::npos);
   EXPECT_EQ(chapters(novel).at(0).at("content").as_string(),
             original.substr(0, original.size() - seen.size()) + "润色后的结尾。");
+}
+
+// A user who presses stop while the model still writes: the model's answer,
+// ready a moment later, must not replace the chapter behind their back.
+TEST_F(WriterTest, APolishWhoseCallerLeftStoresNothing) {
+  const std::string novel = project("小说");
+  const std::string id(user_->post("/projects/" + novel + "/chapters", json::object{}).json().at("id").as_string());
+  user_->put("/chapters/" + id, {{"content", "原文。"}});
+  reply({"润色后的文字。"});
+  provider().control("fail", {{"rules", {{{"path", "/chat/completions"}, {"delayMs", 1500}}}}});
+
+  const std::string body = R"({"projectId":")" + novel + R"(","operation":"polish","chapterId":")" + id + R"("})";
+  StreamReader caller(user_->origin() + "/api/ai/writer", user_->token(), body, std::chrono::milliseconds(300));
+  caller.join();
+  // The provider tells when the service hung up on it; had the service waited
+  // for the answer instead, the call would have ended normally.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto requests = provider().requests();
+    return !requests.empty() && requests.back().at("aborted").as_bool();
+  }, std::chrono::seconds(5)));
+  EXPECT_EQ(chapters(novel).at(0).at("content").as_string(), "原文。");
+  EXPECT_EQ(user_->get("/projects/" + novel + "/versions").json().at("data").as_array().size(), 0u);
 }
 
 TEST_F(WriterTest, CreatingAgainAsksBeforeWritingOverAWrittenFirstChapter) {

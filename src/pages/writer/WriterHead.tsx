@@ -1,5 +1,6 @@
 import { History, Save, Sparkles, X } from 'lucide-react';
 import { PageHead } from '../../components/PageHead';
+import { RunningClock } from './coWriter/RunningClock';
 import type { WriterStore } from './model/useWriterModel';
 import type { AssistOperation } from './writerKinds';
 
@@ -20,6 +21,7 @@ export function WriterHead({ model, onHistory }: { model: WriterStore; onHistory
             <Save size={16} />
             <span role="status">{saveState}</span>
           </button>
+          {busy && <RunningClock />}
           <button type="button" className="button secondary" onClick={onHistory}>
             <History size={16} />
             历史版本

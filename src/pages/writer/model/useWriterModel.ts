@@ -17,7 +17,6 @@ function pageDeps(): WriterDeps {
     api: { ...writerApi, fetchWritingStructure, saveWritingStructure, runWriter, createDraftVersion, restoreVersion },
     confirm: (question) => window.confirm(question),
     notes: globalThis.localStorage ?? null,
-    newId: () => crypto.randomUUID(),
   };
 }
 

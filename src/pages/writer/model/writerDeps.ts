@@ -24,5 +24,4 @@ export interface WriterDeps {
   };
   confirm(question: string): boolean;
   notes: Pick<Storage, 'getItem' | 'setItem'> | null;
-  newId(): string;
 }

@@ -1,4 +1,5 @@
 import { CheckCircle2, Plus } from 'lucide-react';
+import { randomId } from '../../../util/randomId';
 import { ImeInput, ImeTextArea } from '../ImeTextField';
 import type { WriterStore } from '../model/useWriterModel';
 import type { WriterKind } from '../writerKinds';
@@ -67,7 +68,7 @@ function ChapterPlansCard({ plan, edit, locked }: { plan: WritingStructure; edit
       <header>
         <h3>章节规划</h3>
         <small>{plan.chapterPlans.length} 章</small>
-        <button type="button" className="button secondary tiny" disabled={locked} onClick={() => edit((p) => addChapterPlan(p, () => crypto.randomUUID()))}>
+        <button type="button" className="button secondary tiny" disabled={locked} onClick={() => edit((p) => addChapterPlan(p, randomId))}>
           <Plus size={14} />
           添加章节
         </button>
@@ -96,7 +97,7 @@ function ScenesCard({ plan, edit, locked }: { plan: WritingStructure; edit: Edit
       <header>
         <h3>分场与镜头</h3>
         <small>{plan.scenes.length} 场</small>
-        <button type="button" className="button secondary tiny" disabled={locked} onClick={() => edit((p) => addScene(p, () => crypto.randomUUID()))}>
+        <button type="button" className="button secondary tiny" disabled={locked} onClick={() => edit((p) => addScene(p, randomId))}>
           <Plus size={14} />
           添加场景
         </button>
