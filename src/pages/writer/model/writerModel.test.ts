@@ -124,7 +124,10 @@ describe('the co-writer on an open page', () => {
   it('confirming records the version before the first chapter is written', async () => {
     const { model, api } = await opened();
     const order: string[] = [];
-    api.createDraftVersion.mockImplementation(async () => void order.push('version'));
+    api.createDraftVersion.mockImplementation(async () => {
+      order.push('version');
+      return {};
+    });
     api.runWriter.mockImplementation(async () => {
       order.push('create');
       return { operation: 'create', chapter: { id: 'c1', title: '第1章 雨夜', content: '首稿' } };
