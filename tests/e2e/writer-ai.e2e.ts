@@ -105,7 +105,7 @@ test('polish and continue act on the chapter on screen; the outline card shows t
   await replies('润色后的第一章。');
   await button(page, 'AI 写作').click();
   await expect.poll(() => editor.text(page).inputValue()).toBe('润色后的第一章。');
-  expect(await editor.saveLine(page).innerText()).toBe('已保存到 SQLite');
+  await expect.poll(() => editor.saveLine(page).innerText()).toBe('已保存到 SQLite');
   await expectStored(session, projectId, ['润色后的第一章。', '第二章原文。']);
 
   await page.getByRole('combobox', { name: 'AI 助手操作' }).selectOption('续写下一段');

@@ -82,6 +82,7 @@ test('text typed right before leaving the page, or closing the window, reaches t
   // and the next opening of the project sends it.
   await openProject(page, '长夜', '长篇小说');
   await page.route('**/api/chapters/*', (route) => (route.request().method() === 'PUT' ? route.abort() : route.fallback()));
+  await editor.text(page).press('Control+End');
   await editor.text(page).pressSequentially('，关窗前');
   await page.close();
   await expectStored(session, projectId, ['离开前']);
@@ -182,7 +183,7 @@ test('history: a manual save is a version; restoring it keeps the replaced text 
   await dialog.getByRole('button', { name: '恢复此版本' }).click();
   await dialog.waitFor({ state: 'detached' });
   await expect.poll(() => editor.text(page).inputValue()).toBe('最初的版本');
-  expect(await editor.saveLine(page).innerText()).toBe('已恢复历史版本“手动保存”');
+  await expect.poll(() => editor.saveLine(page).innerText()).toBe('已恢复历史版本“手动保存”');
   await expectStored(session, projectId, ['最初的版本']);
 
   await page.getByRole('button', { name: '历史版本' }).click();

@@ -78,9 +78,7 @@ export function VersionHistory({ model, onClose }: { model: WriterStore; onClose
                     }}
                   >
                     <strong>{version.label}</strong>
-                    <span>
-                      {versionSource(version.source)} · {formatDateTime(version.createdAt)}
-                    </span>
+                    <span>{[versionSource(version.source), formatDateTime(version.createdAt)].filter((part) => part !== version.label).join(' · ')}</span>
                     <span>
                       {version.title || '全部章节'} · {version.length} 字
                     </span>
