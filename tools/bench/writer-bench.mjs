@@ -65,7 +65,7 @@ async function seed(origin) {
 }
 
 // Installed in the page: one latency sample per keydown on `selector`.
-const RECORDER = `(selector) => {
+function recordLatencies(selector) {
   const field = document.querySelector(selector);
   window.__samples = [];
   let handled = 0;
@@ -86,10 +86,10 @@ const RECORDER = `(selector) => {
   // After every handler of the page, React's included.
   window.addEventListener('input', () => { handled = performance.now(); });
   window.addEventListener('keydown', () => { handled = performance.now(); });
-}`;
+}
 
 async function typeKeys(page, selector) {
-  await page.evaluate(RECORDER, selector);
+  await page.evaluate(recordLatencies, selector);
   await page.focus(selector);
   await page.evaluate((sel) => {
     const field = document.querySelector(sel);
