@@ -7,6 +7,7 @@ import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
 import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
+import { WriterPage } from './pages/writer/WriterPage';
 import { BootScreen } from './shell/BootScreen';
 import { pageLabels } from './shell/pages';
 import { Sidebar } from './shell/Sidebar';
@@ -42,6 +43,10 @@ export function App() {
         return <AccountPage />;
       case 'settings':
         return <ModelSettingsPage />;
+      case 'novel':
+      case 'script':
+        // Keyed by kind: each page starts afresh, with its own assist choice.
+        return <WriterPage key={page} kind={page} />;
       default:
         return <PendingPage label={pageLabels[page]} />;
     }

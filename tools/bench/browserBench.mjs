@@ -35,15 +35,7 @@ export function start(command, args, pattern, stream = 'stdout') {
   });
 }
 
-export async function call(origin, token, method, route, body) {
-  const response = await fetch(origin + route, {
-    method,
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${await response.text()}`);
-  return response.json();
-}
+export { call } from './serviceApi.mjs';
 
 /** The fake provider and a service with its own data folder that serves the built pages. */
 export async function startServiceWithProvider(name) {
