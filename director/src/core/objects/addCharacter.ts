@@ -4,6 +4,7 @@ import { nextFreeNumber, twoDigit } from '../project/ids';
 import type { DirectorObject } from '../project/types';
 import { bodyTypeProfile } from '../rig/bodyTypes';
 import { STAND_PRESET_ID } from '../rig/presets';
+import { selectAdded } from '../selection/selection';
 
 export const CHARACTER_PALETTE = ['#4F8EF7', '#E0524D', '#E91E63', '#F2A900', '#9C4DCC', '#12B886', '#00B8D9', '#FF7A45'];
 const TOOLBAR_PREFIX = 'char_preset_';
@@ -53,13 +54,6 @@ export function addPresetCharacter(bodyType: string = 'mannequin'): Change {
     const { project } = state;
     const fromToolbar = project.objects.filter((object) => object.kind === 'character' && object.id.startsWith(TOOLBAR_PREFIX)).length;
     const character = newCharacter(project.objects, bodyType, toolbarCharacterPlace(fromToolbar + 1));
-    return {
-      ...state,
-      project: { ...project, objects: [...project.objects, character] },
-      selectedObjectId: character.id,
-      selectedObjectIds: [character.id],
-      selectedCrowdId: null,
-      directorInspectorMode: 'auto',
-    };
+    return selectAdded({ ...state, project: { ...project, objects: [...project.objects, character] } }, [character.id]);
   };
 }

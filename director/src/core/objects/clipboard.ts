@@ -3,8 +3,8 @@ import type { ClipboardEntry } from '../editor/state';
 import { round6, type Vec3 } from '../math/vec3';
 import { nextFreeNumber, twoDigit } from '../project/ids';
 import type { DirectorCamera, DirectorObject, DirectorProject } from '../project/types';
-import { selectedIds } from '../selection/selection';
 import { lookAtPoint, reaimCameras } from './aim';
+import { selectAdded, selectedIds } from '../selection/selection';
 
 const PASTE_STEP = 0.6;
 
@@ -112,13 +112,9 @@ export const pasteClipboardObjects: Change = (state) => {
   const crowds = new Set(pasted.map((object) => object.crowdId));
   const onlyCrowd = crowds.size === 1 ? [...crowds][0] : undefined;
   const activeCameraId = last.kind === 'camera' && last.linkedCameraId ? last.linkedCameraId : project.activeCameraId;
-  return {
-    ...state,
-    pasteCounter,
-    project: { ...project, cameras, activeCameraId },
-    selectedObjectIds: pasted.map((object) => object.id),
-    selectedObjectId: last.id,
-    selectedCrowdId: onlyCrowd ?? null,
-    directorInspectorMode: 'auto',
-  };
+  return selectAdded(
+    { ...state, pasteCounter, project: { ...project, cameras, activeCameraId } },
+    pasted.map((object) => object.id),
+    onlyCrowd ?? null,
+  );
 };

@@ -1,10 +1,10 @@
 import type { Change } from '../editor/editor';
 import { nextFreeNumber } from '../project/ids';
 import type { DirectorObject } from '../project/types';
-import { crowdMembers } from '../selection/selection';
 import { newCharacter } from './addCharacter';
 import { crowdGrid, crowdPivot, transformCrowd, type CrowdGridSize } from './crowdMath';
 import { editObjects, validPatch, type TransformPatch } from './objectEdits';
+import { crowdMembers, selectAdded } from '../selection/selection';
 
 export const crowdLabel = (rows: number, columns: number) => `群众（${rows}x${columns}）`;
 
@@ -24,14 +24,7 @@ export const addCrowdCharacters =
       objects.push(member);
       added.push(member.id);
     }
-    return {
-      ...state,
-      project: { ...project, objects },
-      selectedObjectId: added[added.length - 1],
-      selectedObjectIds: added,
-      selectedCrowdId: crowdId,
-      directorInspectorMode: 'auto',
-    };
+    return selectAdded({ ...state, project: { ...project, objects } }, added, crowdId);
   };
 
 /** Moves, turns or scales a crowd as one body around its pivot. */

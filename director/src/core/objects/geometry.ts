@@ -1,6 +1,7 @@
 import type { Change } from '../editor/editor';
 import { nextFreeNumber, twoDigit } from '../project/ids';
 import type { DirectorObject } from '../project/types';
+import { selectAdded } from '../selection/selection';
 
 export interface GeometryPrimitive {
   type: string;
@@ -58,12 +59,5 @@ export const addGeometryPrimitive =
       color: DEFAULT_PROP_COLOR,
       geometryType: type,
     };
-    return {
-      ...state,
-      project: { ...project, objects: [...project.objects, prop] },
-      selectedObjectId: prop.id,
-      selectedObjectIds: [prop.id],
-      selectedCrowdId: null,
-      directorInspectorMode: 'auto',
-    };
+    return selectAdded({ ...state, project: { ...project, objects: [...project.objects, prop] } }, [prop.id]);
   };

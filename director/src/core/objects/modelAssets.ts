@@ -3,6 +3,7 @@ import type { DirectorState } from '../editor/state';
 import { nextFreeNumber } from '../project/ids';
 import type { DirectorAsset, DirectorObject, DirectorProject } from '../project/types';
 import { reaimCameras } from './aim';
+import { selectAdded } from '../selection/selection';
 
 export type ModelFormat = 'fbx' | 'obj';
 
@@ -43,14 +44,7 @@ function assetObject(project: DirectorProject, asset: DirectorAsset): DirectorOb
 
 function withAssetObject(state: DirectorState, asset: DirectorAsset): DirectorState {
   const object = assetObject(state.project, asset);
-  return {
-    ...state,
-    project: { ...state.project, objects: [...state.project.objects, object] },
-    selectedObjectId: object.id,
-    selectedObjectIds: [object.id],
-    selectedCrowdId: null,
-    directorInspectorMode: 'auto',
-  };
+  return selectAdded({ ...state, project: { ...state.project, objects: [...state.project.objects, object] } }, [object.id]);
 }
 
 /** Places a new object for a model asset at the origin and selects it. */

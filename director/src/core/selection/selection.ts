@@ -45,6 +45,17 @@ export const selectCrowd =
     };
   };
 
+/** The selection after adding objects: `ids` in order, the last one primary, and the crowd when given. */
+export function selectAdded(state: DirectorState, ids: string[], crowdId: string | null = null): DirectorState {
+  return {
+    ...state,
+    selectedObjectId: ids.at(-1) ?? null,
+    selectedObjectIds: ids,
+    selectedCrowdId: crowdId,
+    directorInspectorMode: 'auto',
+  };
+}
+
 /** Sets the selection to `ids` in order, the last one primary, with no crowd. */
 function selectList(state: DirectorState, ids: string[], lastPicked: string | null): DirectorState {
   return {

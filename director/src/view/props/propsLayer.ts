@@ -5,6 +5,7 @@ import { modelFormat } from '../../core/objects/modelAssets';
 import type { DirectorObject, DirectorProject } from '../../core/project/types';
 import { fitModel, parseModel } from './parseModel';
 import { PropShapes } from './propShapes';
+import { placeHolder } from '../placeHolder';
 
 interface Shown {
   holder: Group;
@@ -58,11 +59,7 @@ export class PropsLayer {
         this.stage.add(entry.holder);
         this.shown.set(object.id, entry);
       }
-      const { position, rotation, scale } = object.transform;
-      entry.holder.position.set(...position);
-      entry.holder.rotation.set(rotation[0], rotation[1], rotation[2], 'XYZ');
-      entry.holder.scale.set(...scale);
-      entry.holder.visible = object.visible;
+      placeHolder(entry.holder, object);
     }
     for (const [id, entry] of this.shown) if (!present.has(id)) this.remove(id, entry);
     this.forgetUnusedModels();
