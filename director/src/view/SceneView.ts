@@ -5,6 +5,7 @@ import type { DirectorState } from '../core/editor/state';
 import { roundVec6 } from '../core/math/vec3';
 import { createFrameScheduler } from './frameScheduler';
 import { FiguresLayer } from './mannequin/figuresLayer';
+import { NameLabels } from './labels/nameLabels';
 import { PropsLayer } from './props/propsLayer';
 import { createSceneLayers } from './sceneLayers';
 
@@ -21,6 +22,7 @@ export class SceneView {
   readonly stage;
   readonly figures: FiguresLayer;
   readonly props: PropsLayer;
+  private readonly labels: NameLabels;
   private readonly layers;
   private readonly scheduler;
   private readonly resizeObserver: ResizeObserver;
@@ -46,6 +48,7 @@ export class SceneView {
     this.stage = this.layers.stage;
     this.figures = new FiguresLayer(this.stage, this.requestRender);
     this.props = new PropsLayer(this.stage, this.requestRender);
+    this.labels = new NameLabels(host, this.stage, (id) => this.figures.labelHeight(id));
 
     this.controls = new OrbitControls(this.camera, this.renderer.domElement);
     this.controls.enableDamping = true;
@@ -74,6 +77,7 @@ export class SceneView {
     }
     this.figures.sync(state);
     this.props.sync(state);
+    this.labels.sync(state);
     this.orbitAllowed = state.viewMode === 'director';
     this.updateOrbit();
   }
@@ -114,6 +118,7 @@ export class SceneView {
     const settling = this.controls.enabled && this.controls.update();
     this.layers.followViewer(this.camera.position.x, this.camera.position.z);
     this.renderer.render(this.scene, this.camera);
+    this.labels.place(this.camera, this.host.clientWidth, this.host.clientHeight);
     return settling;
   }
 
@@ -126,6 +131,7 @@ export class SceneView {
     // Figures share the loaded model's geometry with later views; they free only their own parts.
     this.figures.dispose();
     this.props.dispose();
+    this.labels.dispose();
     this.scene.traverse(disposeObject);
     this.renderer.dispose();
     this.renderer.forceContextLoss();

@@ -8,6 +8,11 @@ const MOVES = Number(process.env.SCENE_BENCH_MOVES ?? 120);
 const here = dirname(fileURLToPath(import.meta.url));
 const result = await withBenchPage(here, {}, async (page) => {
   page.setDefaultTimeout(600_000);
+  // The page server bundles the page's libraries on first sight and then reloads the page;
+  // a second load starts from the finished bundles.
+  await page.waitForLoadState('networkidle');
+  await page.reload();
+  await page.waitForLoadState('networkidle');
   await page.waitForFunction(() => typeof window.sceneBench === 'object');
   const { member, pivot, members } = await page.evaluate(() => window.sceneBench.prepare());
   // The figures appear once the mannequin model is loaded; until then a click finds nothing.
