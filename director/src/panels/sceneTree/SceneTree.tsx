@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronRight, Eye, EyeOff, Lock, LockOpen } from 'lucide-react';
-import { memo, useMemo, useState, type MouseEvent } from 'react';
+import { memo, useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { UNTRACKED, TRACKED } from '../../core/editor/editor';
 import { toggleObjectLocked, toggleObjectVisible } from '../../core/objects/objectEdits';
 import { sceneTreeGroups, type CrowdRow, type ObjectRow } from '../../core/sceneTree/treeRows';
@@ -16,6 +16,15 @@ export function SceneTree() {
   const selectedCrowdId = useDeskState((state) => state.selectedCrowdId);
   const [search, setSearch] = useState('');
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
+
+  // A crowd that is gone drops out of the open previews, so that a later crowd of that id starts closed.
+  useEffect(() => {
+    setExpanded((open) => {
+      const crowds = new Set(project.objects.map((object) => object.crowdId));
+      const kept = [...open].filter((id) => crowds.has(id));
+      return kept.length === open.size ? open : new Set(kept);
+    });
+  }, [project.objects]);
 
   const groups = useMemo(() => sceneTreeGroups({ project, modelUrls, capturesReady }, search), [project, modelUrls, capturesReady, search]);
   const selected = useMemo(() => new Set(selectedIds({ selectedObjectIds, selectedObjectId })), [selectedObjectIds, selectedObjectId]);
@@ -40,7 +49,6 @@ export function SceneTree() {
                   key={row.id}
                   row={row}
                   selected={row.id === selectedCrowdId}
-                  // A crowd that is gone drops out of the open set by never being asked about again.
                   expanded={expanded.has(row.id)}
                   onToggleExpanded={toggleExpanded}
                 />
