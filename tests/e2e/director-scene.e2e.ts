@@ -1,4 +1,3 @@
-import { PerspectiveCamera, Vector3 } from 'three';
 import { expect, test } from 'vitest';
 import type { Frame } from 'playwright-core';
 import { openDeskHarness, type DeskMessage } from './support/directorHarness';
@@ -15,18 +14,37 @@ const positions = (message: DeskMessage) => crowdOf(message).map((member) => mem
 
 const CUBE_OBJ = ['v 0 0 0', 'v 1 0 0', 'v 1 1 0', 'v 0 1 0', 'v 0 0 1', 'v 1 0 1', 'v 1 1 1', 'v 0 1 1', 'f 1 2 3 4', 'f 5 6 7 8', 'f 1 2 6 5', 'f 4 3 7 8'].join('\n');
 
-/** Where a point of the scene shows on the page, seen from the director view the desk opens with. */
-async function onScreen(desk: Frame, point: [number, number, number]) {
-  const box = await desk.evaluate(() => {
-    const { left, top, width, height } = document.querySelector('.scene-canvas')!.getBoundingClientRect();
-    return { left, top, width, height };
+/**
+ * Where the head of the gizmo's +X arrow shows on the page, from its pure red pixels (nothing else
+ * in the scene is unlit red) above the toolbar that lies over the view. Null while none shows.
+ */
+function redArrow(desk: Frame): Promise<{ x: number; y: number; pixels: number } | null> {
+  return desk.evaluate(() => {
+    const scene = document.querySelector<HTMLCanvasElement>('.scene-canvas')!;
+    const box = scene.getBoundingClientRect();
+    const toolbarTop = document.querySelector('.toolbar-area')!.getBoundingClientRect().top;
+    const probe = document.createElement('canvas');
+    probe.width = scene.width;
+    probe.height = scene.height;
+    const context = probe.getContext('2d')!;
+    context.drawImage(scene, 0, 0);
+    const { data } = context.getImageData(0, 0, probe.width, probe.height);
+    const ratio = scene.width / box.width;
+    const red: Array<[number, number]> = [];
+    for (let y = 0; y < probe.height && box.top + y / ratio < toolbarTop - 4; y += 1) {
+      for (let x = 0; x < probe.width; x += 1) {
+        const at = (y * probe.width + x) * 4;
+        if (data[at] > 230 && data[at + 1] < 30 && data[at + 2] < 30) red.push([x, y]);
+      }
+    }
+    // The arrow has a head at each end; the right one is pressed.
+    const right = Math.max(...red.map(([x]) => x));
+    const head = red.filter(([x]) => x >= right - 10 * ratio);
+    const pixels = head.length;
+    const sumX = head.reduce((sum, [x]) => sum + x, 0);
+    const sumY = head.reduce((sum, [, y]) => sum + y, 0);
+    return pixels === 0 ? null : { x: box.left + sumX / pixels / ratio, y: box.top + sumY / pixels / ratio, pixels };
   });
-  const camera = new PerspectiveCamera(50, box.width / box.height, 0.05, 2000);
-  camera.position.set(0, 1.55, 5.4);
-  camera.lookAt(0, 1.05, 0);
-  camera.updateMatrixWorld();
-  const ndc = new Vector3(...point).project(camera);
-  return { x: box.left + ((ndc.x + 1) / 2) * box.width, y: box.top + ((1 - ndc.y) / 2) * box.height };
 }
 
 test('a crowd is added, moved with the gizmo and scaled, each one undo step; a model is imported, kept in the library when its object goes, and a broken file is refused', async () => {
@@ -47,11 +65,20 @@ test('a crowd is added, moved with the gizmo and scaled, each one undo step; a m
   expect(positions(added)[11]).toEqual([1.8, 0, 3.6]);
   await expect.poll(() => desk.getByRole('spinbutton', { name: '角色位置 Z' }).inputValue()).toBe('2.4');
 
-  // The gizmo sits on the crowd's pivot; its centre handle moves the crowd in the view plane.
-  const pivot = await onScreen(desk, [0, 0, 2.4]);
-  await harness.page.mouse.move(pivot.x, pivot.y);
+  // Zoomed out, the gizmo at the crowd's pivot clears the toolbar; its X arrow moves the crowd along x.
+  await harness.page.mouse.move(720, 300);
+  await harness.page.mouse.wheel(0, 800);
+  let arrow = await redArrow(desk);
+  await expect
+    .poll(async () => {
+      const before = arrow;
+      arrow = await redArrow(desk);
+      return !!before && !!arrow && Math.abs(before.x - arrow.x) + Math.abs(before.y - arrow.y) < 0.5;
+    }, { timeout: 20_000, interval: 300 })
+    .toBe(true);
+  await harness.page.mouse.move(arrow!.x, arrow!.y);
   await harness.page.mouse.down();
-  for (let step = 1; step <= 6; step += 1) await harness.page.mouse.move(pivot.x + step * 25, pivot.y);
+  for (let step = 1; step <= 6; step += 1) await harness.page.mouse.move(arrow!.x + step * 25, arrow!.y);
   await harness.page.mouse.up();
   const dragged = await harness.waitFor('tovani:director-project-changed', 3);
   const shift = positions(dragged)[0][0] - positions(added)[0][0];
