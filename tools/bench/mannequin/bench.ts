@@ -1,8 +1,9 @@
 // 150 posed characters on the desk's own figures layer: a full 12 × 12 crowd and six single
 // characters, every one animated by a pose track. Measures the JavaScript time of each frame:
-// pose evaluation and scene update (the figures layer syncing to the time, then the world
-// matrices of the whole scene) apart from the draw call, which also computes the skin matrices.
-import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer } from 'three';
+// pose evaluation and scene update (the figures layer syncing to the time, the world matrices
+// of the whole scene and every skeleton's bone matrices), and, over fewer frames because
+// software rendering makes each draw slow, whole frames including the draw call.
+import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type SkinnedMesh } from 'three';
 import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
 import { addPresetCharacter } from '../../../director/src/core/objects/addCharacter';
 import type { DirectorObject, TimelineTrack } from '../../../director/src/core/project/types';
@@ -69,6 +70,7 @@ function benchState(): DirectorState {
 }
 
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 function summary(samples: number[]) {
   const sorted = [...samples].sort((a, b) => a - b);
@@ -76,13 +78,16 @@ function summary(samples: number[]) {
   return { frames: samples.length, p50: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
 }
 
-async function runBench(frames: { animated: number; orbit: number }) {
+async function runBench(frames: { steps: number; drawn: number; orbit: number }) {
   const loadStart = performance.now();
   const template = loadMannequinTemplate();
   await template;
   const modelLoadMs = performance.now() - loadStart;
 
-  const renderer = new WebGLRenderer({ antialias: true });
+  // Software rendering draws every frame on the CPU: no multisampling and a modest canvas keep
+  // the run short without changing the JavaScript side being measured.
+  const renderer = new WebGLRenderer({ antialias: false });
+  renderer.setPixelRatio(1);
   renderer.setSize(window.innerWidth, window.innerHeight);
   document.body.appendChild(renderer.domElement);
   const scene = new Scene();
@@ -109,18 +114,36 @@ async function runBench(frames: { animated: number; orbit: number }) {
   const setupMs = performance.now() - setupStart;
   renderer.render(scene, camera);
 
-  // Playback: every frame moves the time on, so all 150 poses change.
+  const skinned: SkinnedMesh[] = [];
+  stage.traverse((node) => {
+    if ((node as SkinnedMesh).isSkinnedMesh) skinned.push(node as SkinnedMesh);
+  });
+
+  // Playback: every step moves the time on, so all 150 poses change. The draw would compute the
+  // bone matrices; here they are computed in the measured update instead.
+  let time = 0;
   const poseUpdate: number[] = [];
-  const animatedFrame: number[] = [];
-  for (let frame = 0; frame < frames.animated; frame += 1) {
-    await nextFrame();
+  for (let step = 0; step < frames.steps; step += 1) {
+    await nextTask();
     const start = performance.now();
-    state = { ...state, timelineTime: (frame + 1) / 60 };
+    time += 1 / 60;
+    state = { ...state, timelineTime: time };
     layer.sync(state);
     scene.updateMatrixWorld();
-    const posed = performance.now();
+    for (const mesh of skinned) mesh.skeleton.update();
+    poseUpdate.push(performance.now() - start);
+  }
+
+  // The same playback drawn frame by frame.
+  const animatedFrame: number[] = [];
+  for (let frame = 0; frame < frames.drawn; frame += 1) {
+    await nextFrame();
+    const start = performance.now();
+    time += 1 / 60;
+    state = { ...state, timelineTime: time };
+    layer.sync(state);
+    scene.updateMatrixWorld();
     renderer.render(scene, camera);
-    poseUpdate.push(posed - start);
     animatedFrame.push(performance.now() - start);
   }
 
@@ -140,6 +163,7 @@ async function runBench(frames: { animated: number; orbit: number }) {
 
   return {
     characters: state.project.objects.filter((object) => object.kind === 'character').length,
+    figures: skinned.length,
     modelLoadMs,
     setupMs,
     poseUpdate: summary(poseUpdate),
