@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "assets/base64_stream.h"
+#include "common/base64.h"
 
 namespace tovani {
 
