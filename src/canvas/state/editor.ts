@@ -264,6 +264,10 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       const state = get();
       apply(nudge(state.content, state.selection, dx, dy));
     },
+    /** A document change worked out by a feature (generation, import): one undo step. */
+    perform(edit: Edit | undefined): boolean {
+      return apply(edit);
+    },
     /** Changes fields of a node without recording (inspector fields record through pending edits). */
     patchNode(id: string, fields: NodeFields, metadata?: MetadataPatch) {
       set({ content: patchNode(get().content, id, fields, metadata) });
