@@ -26,8 +26,8 @@ function setup(doc: CanvasContent) {
     projectId: () => 'p1',
     settings: () => null,
     imageModel: () => 'gpt-image-1',
-    generateMedia: vi.fn(() => new Promise<GenerateResult>((resolve, reject) => calls.push({ resolve, reject }))),
-    generateText: vi.fn(() => new Promise<GenerateResult>((resolve, reject) => calls.push({ resolve, reject }))),
+    generateMedia: vi.fn((..._args: unknown[]) => new Promise<GenerateResult>((resolve, reject) => calls.push({ resolve, reject }))),
+    generateText: vi.fn((..._args: unknown[]) => new Promise<GenerateResult>((resolve, reject) => calls.push({ resolve, reject }))),
     alert: vi.fn(),
   };
   const runs = createGenerationRuns(deps);
@@ -104,7 +104,7 @@ describe('a config run', () => {
   test('nothing else starts while a run is under way; edits go on and the answer lands in the edited document', async () => {
     const doc = configDoc(1);
     const { runs, editor, deps, state, answer } = setup(
-      content([...doc.nodes, node('c2', 0, 900, { type: 'config' }), node('x', 0, 600, { type: 'image', metadata: { content: '猫' } })], doc.connections),
+      content([...doc.nodes, node('c2', 0, 900, { type: 'config' }), node('x', 0, 600, { type: 'image', metadata: { content: '猫' } })], [...doc.connections]),
     );
     const run = runs.runGeneration('c');
     await runs.runGeneration('c2');
