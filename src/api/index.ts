@@ -4,9 +4,10 @@ import { resolveMediaUrlIn } from './media';
 import { runtimeSettings } from './runtime';
 import { browserVault, createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
 import { createTransport } from './transport';
+import { sendWithProgress } from './uploadRequest';
 import { sleep } from '../util/sleep';
 
-export type { RequestOptions } from './transport';
+export type { RequestOptions, UploadProgress } from './transport';
 export { ApiRequestError } from './transport';
 export { describeFailure } from './errors';
 
@@ -57,6 +58,7 @@ export const { apiFetch, apiRequest } = createTransport({
   token: sessionToken,
   sleep,
   newKey: newIdempotencyKey,
+  sendWithProgress,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {
