@@ -20,7 +20,7 @@ function setup(doc: CanvasContent = content([]), sizes: Record<string, PixelSize
   const deps = {
     editor,
     projectId: () => 'p1',
-    uploadAsset: vi.fn(async (request: { name: string }, onProgress: (f: number) => void) => {
+    uploadAsset: vi.fn(async (request: { name: string; kind: string }, onProgress: (f: number) => void) => {
       onProgress(0.5);
       if (request.name.startsWith('bad')) throw new Error('素材内容无法解码');
       return `/media/${request.name}`;
