@@ -181,6 +181,11 @@ export function createGenerationRuns(deps: GenerationDeps) {
     runDirectMediaGeneration,
     rewriteTextNode,
     createConfigFromText,
+    /** The page shows the canvas (again): answers are applied. */
+    resume() {
+      live = true;
+    },
+    /** The page is gone: answers still on their way are dropped. */
     dispose() {
       live = false;
     },

@@ -44,7 +44,7 @@ export interface EditorEnvironment {
 }
 
 /** Features whose buttons are in place before the features themselves. */
-export type PendingFeature = '素材上传' | '项目素材库' | '素材预览' | 'AI 生成' | '3D 导演台' | '全景图导入' | '素材下载';
+export type PendingFeature = '3D 导演台';
 
 export function createEditor(store: EditorStore, env: EditorEnvironment) {
   const get = store.getState;
@@ -318,7 +318,7 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       const node = get().content.nodes.find((candidate) => candidate.id === id);
       if (!node || node.type === 'group') return;
       if (node.type === 'director') return editor.openDirector(id);
-      if (isMediaKind(node.type) && hasMedia(node)) return editor.notAvailable('素材预览');
+      if (isMediaKind(node.type) && hasMedia(node)) return set({ previewNodeId: id });
       set({ selection: new Set([id]), selectedConnection: undefined, contentFocusRequest: get().contentFocusRequest + 1 });
     },
 
@@ -328,6 +328,9 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
     },
     closeDirector() {
       set({ openDirectorId: undefined });
+    },
+    closePreview() {
+      set({ previewNodeId: undefined });
     },
 
     notice(text: string | undefined) {
