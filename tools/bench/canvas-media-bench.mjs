@@ -116,12 +116,12 @@ async function panBench(page) {
 }
 
 async function uploadBench(page, cdp) {
-  await page.evaluate(() => {
+  await page.evaluate((size) => {
     // Bytes that do not compress, like a real video's.
-    const bytes = new Uint8Array(50 * 1024 * 1024);
+    const bytes = new Uint8Array(size);
     for (let at = 0; at < bytes.length; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
     window.__benchVideo = new File([bytes], 'bench.mp4', { type: 'video/mp4' });
-  });
+  }, VIDEO_BYTES);
   await cdp.send('HeapProfiler.collectGarbage');
   const heap = async () => (await cdp.send('Runtime.getHeapUsage')).usedSize;
   const baseline = await heap();
