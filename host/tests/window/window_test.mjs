@@ -540,11 +540,5 @@ try {
   process.exitCode = 1;
 } finally {
   await stopEverything();
-  // Mesa may still be writing its shader cache there as the web process ends;
-  // a leftover temporary folder is no failure of the window.
-  try {
-    rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
-  } catch (error) {
-    console.warn(`could not remove ${work}: ${error.message}`);
-  }
+  rmSync(work, { recursive: true, force: true });
 }

@@ -68,7 +68,7 @@ function stableList(compute: () => string[], previous: { list: string[] }): stri
 }
 
 /** Screen pixels beyond the stage's edges in which nodes stay mounted. */
-const CULL_MARGIN = 240;
+const CULL_MARGIN = 120;
 
 /**
  * The world area whose nodes are mounted: the visible area plus a margin,
@@ -77,7 +77,7 @@ const CULL_MARGIN = 240;
  */
 export function cullArea(viewport: Viewport, stage: StageSize): Rect {
   const area = visibleWorld(viewport, stage, CULL_MARGIN);
-  const cell = 2 ** Math.ceil(Math.log2(Math.max(area.width, area.height) / 8));
+  const cell = 2 ** Math.ceil(Math.log2(Math.max(area.width, area.height) / 16));
   const left = Math.floor(area.x / cell) * cell;
   const top = Math.floor(area.y / cell) * cell;
   return {

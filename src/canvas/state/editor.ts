@@ -29,7 +29,7 @@ import { beginEditing, cancelEditing, commit, endEditing, redo, snapshotOf, undo
 import type { MetadataPatch } from '../core/nodes';
 import { readCanvasFile } from '../core/read';
 import type { BackgroundMode, CanvasContent, HandleSide, NativeNodeKind, Point, Viewport } from '../core/types';
-import { fitView, focusNode, resetView, stageToWorld, wheelZoom, zoomAtCenter, type StageSize } from '../core/viewport';
+import { fitView, focusNode, resetView, stageToWorld, wheelZoom, zoomAround, zoomAtCenter, type StageSize } from '../core/viewport';
 import { canvasExtensions } from '../extensions';
 import { canvasClipboard } from './clipboard';
 import { noSelection, type ActionMenu, type CreateMenu, type EditorState, type EditorStore, type Tool } from './state';
@@ -137,6 +137,10 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
     },
     wheel(deltaY: number, stagePoint: Point) {
       set({ viewport: wheelZoom(get().viewport, deltaY, stagePoint) });
+    },
+    /** A trackpad pinch: the zoom follows the fingers about the point between them. */
+    pinch(zoom: number, stagePoint: Point) {
+      set({ viewport: zoomAround(get().viewport, zoom, stagePoint) });
     },
     setZoom(zoom: number) {
       set({ viewport: zoomAtCenter(get().viewport, zoom, stageSize()) });

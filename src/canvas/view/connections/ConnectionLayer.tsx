@@ -31,15 +31,25 @@ const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   );
 });
 
+/** How far the zoom may drift before strokes are restyled: 2 px stay within ±0.06 px. */
+const STROKE_TOLERANCE = 0.03;
+
 /**
  * Keeps strokes at a constant width on screen: the layer's stroke scale follows
- * the zoom directly, so that only the connection layer is restyled when it changes.
+ * the zoom directly, so that only the connection layer is restyled when it
+ * changes, and a smooth zoom restyles it only every few percent rather than on
+ * every frame.
  */
 function useStrokeScale() {
   const svg = useRef<SVGSVGElement>(null);
   const { store } = useEditor();
   useLayoutEffect(() => {
-    const apply = (zoom: number) => svg.current!.style.setProperty('--inv-zoom', String(1 / zoom));
+    let applied = 0;
+    const apply = (zoom: number) => {
+      if (applied && Math.abs(zoom / applied - 1) < STROKE_TOLERANCE) return;
+      applied = zoom;
+      svg.current!.style.setProperty('--inv-zoom', String(1 / zoom));
+    };
     apply(store.getState().viewport.zoom);
     return store.subscribe((state, previous) => {
       if (state.viewport.zoom !== previous.viewport.zoom) apply(state.viewport.zoom);

@@ -45,9 +45,13 @@ export function CanvasStage({ editor, loading, stage, children }: CanvasStagePro
     observer.observe(element);
     // React's wheel listener is passive; zooming must keep the page from scrolling.
     element.addEventListener('wheel', controller.onWheel, { passive: false });
+    element.addEventListener('gesturestart', controller.onGestureStart);
+    element.addEventListener('gesturechange', controller.onGestureChange);
     return () => {
       observer.disconnect();
       element.removeEventListener('wheel', controller.onWheel);
+      element.removeEventListener('gesturestart', controller.onGestureStart);
+      element.removeEventListener('gesturechange', controller.onGestureChange);
       controller.dispose();
     };
   }, [editor, controller, stage]);

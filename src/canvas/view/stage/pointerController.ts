@@ -29,6 +29,13 @@ type Gesture =
   | { kind: 'marquee'; start: Point }
   | { kind: 'connect' };
 
+/** WebKit's pinch event: the scale since the pinch began, and where it happens. */
+interface PinchEvent extends Event {
+  scale: number;
+  clientX: number;
+  clientY: number;
+}
+
 /** Elements inside a card that keep presses to themselves. */
 const OWN_PRESS = 'input, textarea, select, button, a, video, audio, [data-no-drag]';
 
@@ -338,13 +345,37 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     }
   }
 
+  // WebKit on macOS reports a trackpad pinch as gesture events (not as wheel
+  // events with Control, as Chromium does); left alone it would zoom the page.
+  let pinchStart = 1;
+  let pinch: { scale: number; point: Point } | undefined;
+  let pinchFrame = 0;
+
+  function onGestureStart(event: Event) {
+    event.preventDefault();
+    pinchStart = get().viewport.zoom;
+  }
+
+  function onGestureChange(event: Event) {
+    event.preventDefault();
+    const { scale, clientX, clientY } = event as PinchEvent;
+    pinch = { scale, point: stagePoint(clientX, clientY) };
+    if (!pinchFrame) {
+      pinchFrame = requestAnimationFrame(() => {
+        pinchFrame = 0;
+        if (pinch) editor.pinch(pinchStart * pinch.scale, pinch.point);
+      });
+    }
+  }
+
   function dispose() {
     unfollow();
     if (wheelFrame) cancelAnimationFrame(wheelFrame);
+    if (pinchFrame) cancelAnimationFrame(pinchFrame);
     gesture = undefined;
   }
 
-  return { onPointerDown, onDoubleClick, onContextMenu, onPointerOver, onWheel, dispose };
+  return { onPointerDown, onDoubleClick, onContextMenu, onPointerOver, onWheel, onGestureStart, onGestureChange, dispose };
 }
 
 export type PointerController = ReturnType<typeof createPointerController>;
