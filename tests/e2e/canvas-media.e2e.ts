@@ -3,6 +3,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { SignedInStudio } from './support/accounts';
 import { dropFiles, mediaLoaded, png } from './support/canvasMedia';
 import {
+  canvasReady,
   centreOf,
   connections,
   drawnPosition,
@@ -94,7 +95,7 @@ describe('generation', () => {
   });
 
   test('a failing model shows its message on the config node and makes no node', async () => {
-    await openCanvas([seedNode('配置', 0, 0, { type: 'config', metadata: { content: '雨', model: 'gpt-image-1' } })]);
+    await openCanvas([seedNode('配置', 200, 200, { type: 'config', metadata: { content: '雨', model: 'gpt-image-1' } })]);
     await provider.control('fail', { rules: [{ path: '/images/generations', status: 400, message: '提示词包含不允许的内容' }] });
     await nodeTool('配置', '执行 AI 生成');
     const badge = nodeCard(page, '配置').locator('.node-badge.failed');
@@ -104,7 +105,7 @@ describe('generation', () => {
   });
 
   test('a video config makes a video node that plays', async () => {
-    await openCanvas([seedNode('镜头', 0, 0, { type: 'config', metadata: { content: '奔跑', generationMode: 'video', model: 'sora-2' } })]);
+    await openCanvas([seedNode('镜头', 200, 200, { type: 'config', metadata: { content: '奔跑', generationMode: 'video', model: 'sora-2' } })]);
     await nodeTool('镜头', '执行 AI 生成');
     const card = nodeCard(page, 'AI 视频 01');
     await card.waitFor({ timeout: 30_000 });
@@ -112,7 +113,7 @@ describe('generation', () => {
   });
 
   test('a text node is rewritten into a new connected text node', async () => {
-    await openCanvas([seedNode('原文', 0, 0, { metadata: { content: '  她推开门。 ' } })]);
+    await openCanvas([seedNode('原文', 200, 200, { metadata: { content: '  她推开门。 ' } })]);
     await provider.control('chat', { replies: ['她推开生锈的铁门，雨水顺着门框落下。'] });
     await nodeTool('原文', 'AI 改写并创建结果');
     const result = nodeCard(page, 'AI 改写结果');
@@ -164,7 +165,8 @@ describe('media import, the library and the panorama viewer', () => {
 
     await saved(page);
     await page.reload();
-    await page.getByText('正在恢复画布...').waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: '无限画布' }).click();
+    await canvasReady(page);
     await nodeCard(page, '全景.png').locator('.panorama-viewer canvas').waitFor();
     expect((await titles()).sort()).toEqual(['全景.png', '街景.png', '街景.png']);
     const stored = await storedCanvas(page, origin(), projectId);
