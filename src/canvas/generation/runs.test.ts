@@ -1,8 +1,7 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { content, edge, node } from '../core/test/fixtures';
 import type { CanvasContent } from '../core/types';
-import { createEditor } from '../state/editor';
-import { createEditorStore } from '../state/state';
+import { editorWith } from '../features/testEditor';
 import type { GenerateResult } from '../../services/types';
 import { PANORAMA_PROMPT } from './prompt';
 import { createGenerationRuns, RESULTS_KEPT } from './runs';
@@ -13,13 +12,7 @@ interface Pending {
 }
 
 function setup(doc: CanvasContent) {
-  const editor = createEditor(createEditorStore(), {
-    stageOrigin: () => ({ x: 0, y: 0 }),
-    windowSize: () => ({ width: 1000, height: 800 }),
-    imageModel: () => 'gpt-image-1',
-    confirm: () => true,
-  });
-  editor.load(doc, { x: 0, y: 0, zoom: 1 });
+  const editor = editorWith(doc);
   const calls: Pending[] = [];
   const deps = {
     editor,

@@ -5,8 +5,7 @@ import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { content } from '../core/test/fixtures';
 import type { NativeAsset } from '../core/types';
 import { createCanvasFeatures } from '../features/canvasFeatures';
-import { createEditor } from '../state/editor';
-import { createEditorStore } from '../state/state';
+import { editorWith } from '../features/testEditor';
 import { AssetLibrary } from './AssetLibrary';
 
 vi.mock('../../api', () => ({ resolveMediaUrl: (value: string) => `http://svc${value}`, apiRequest: vi.fn() }));
@@ -37,13 +36,7 @@ const asset = (id: string, name: string, kind = 'image', thumbnailUrl?: string):
 });
 
 function setup() {
-  const editor = createEditor(createEditorStore(), {
-    stageOrigin: () => ({ x: 0, y: 0 }),
-    windowSize: () => ({ width: 1000, height: 800 }),
-    imageModel: () => '',
-    confirm: () => true,
-  });
-  editor.load(content([]), { x: 0, y: 0, zoom: 1 });
+  const editor = editorWith(content([]));
   const answers: ((assets: NativeAsset[]) => void)[] = [];
   const listAssets = vi.fn(() => new Promise<NativeAsset[]>((resolve) => answers.push(resolve)));
   const features = createCanvasFeatures(editor, {

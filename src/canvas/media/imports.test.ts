@@ -1,8 +1,7 @@
 import { describe, expect, test, vi } from 'vitest';
 import { content, node } from '../core/test/fixtures';
 import type { CanvasContent } from '../core/types';
-import { createEditor } from '../state/editor';
-import { createEditorStore } from '../state/state';
+import { editorWith } from '../features/testEditor';
 import { createMediaImports } from './imports';
 import type { PixelSize } from './rules';
 import { createUploadTracker } from './uploadProgress';
@@ -10,13 +9,7 @@ import { createUploadTracker } from './uploadProgress';
 const file = (name: string, type: string) => new File(['x'], name, { type });
 
 function setup(doc: CanvasContent = content([]), sizes: Record<string, PixelSize> = {}) {
-  const editor = createEditor(createEditorStore(), {
-    stageOrigin: () => ({ x: 0, y: 0 }),
-    windowSize: () => ({ width: 1000, height: 800 }),
-    imageModel: () => '',
-    confirm: () => true,
-  });
-  editor.load(doc, { x: 0, y: 0, zoom: 1 });
+  const editor = editorWith(doc);
   const deps = {
     editor,
     projectId: () => 'p1',
