@@ -75,7 +75,14 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
     attach.current = () => {
       panoramaBudget.acquire(holder.current);
       if (scene.current) return;
-      const made = createPanoramaScene(image);
+      let made: PanoramaScene;
+      try {
+        made = createPanoramaScene(image);
+      } catch {
+        // No WebGL here (or none left): the still stays, and the canvas around it keeps working.
+        panoramaBudget.drop(holder.current);
+        return;
+      }
       made.canvas.className = 'panorama-canvas';
       element.prepend(made.canvas);
       made.resize(element.clientWidth, element.clientHeight);
