@@ -32,6 +32,16 @@ const dialogs: string[] = [];
 
 beforeAll(async () => {
   studio = await openLabStudio(env);
+  // Rewrites need a chat model on the service as well.
+  await studio.session.call('PUT', '/provider/models', {
+    apiKey: '',
+    chatModel: 'gpt-4o-mini',
+    chatModels: ['gpt-4o-mini'],
+    imageModel: 'gpt-image-1',
+    imageModels: ['gpt-image-1'],
+    videoModel: 'sora-2',
+    videoModels: ['sora-2'],
+  });
   page = studio.page;
   // 2:1 questions are answered yes; every dialog's text is kept for the tests to read.
   page.on('dialog', (dialog) => {
@@ -115,7 +125,10 @@ describe('generation', () => {
   test('a text node is rewritten into a new connected text node', async () => {
     await openCanvas([seedNode('原文', 200, 200, { metadata: { content: '  她推开门。 ' } })]);
     await provider.control('chat', { replies: ['她推开生锈的铁门，雨水顺着门框落下。'] });
+    dialogs.length = 0;
     await nodeTool('原文', 'AI 改写并创建结果');
+    await expect.poll(async () => dialogs.length > 0 || (await nodeCard(page, 'AI 改写结果').count()) > 0, { timeout: 20_000 }).toBe(true);
+    expect(dialogs).toEqual([]);
     const result = nodeCard(page, 'AI 改写结果');
     await result.getByText('她推开生锈的铁门，雨水顺着门框落下。').waitFor();
     const [request] = await providerRequests(provider, 'POST', '/v1/chat/completions');
