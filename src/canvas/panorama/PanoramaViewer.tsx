@@ -47,7 +47,8 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
 
   // The renderer's life: made while the viewer holds a context, released when it gives it back or goes away.
   const holder = useRef<ContextHolder>(null!);
-  const attach = useRef<() => void>(() => {});
+  // Called with true when the user turns the view, which may take a context from another viewer.
+  const attach = useRef<(take?: boolean) => void>(() => {});
   const draw = () => {
     if (frame.current || !scene.current) return;
     frame.current = requestAnimationFrame(() => {
@@ -72,8 +73,9 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
       scene.current = undefined;
     };
     holder.current = { release: () => detach(true) };
-    attach.current = () => {
-      panoramaBudget.acquire(holder.current);
+    attach.current = (take = true) => {
+      if (take) panoramaBudget.acquire(holder.current);
+      else if (!panoramaBudget.tryAcquire(holder.current)) return;
       if (scene.current) return;
       let made: PanoramaScene;
       try {
@@ -89,7 +91,9 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
       scene.current = made;
       made.render(look.current);
     };
-    attach.current();
+    // Showing up takes only a free context: thirty viewers appearing at once
+    // must not pass contexts round, each one drawn and dropped again.
+    attach.current(false);
     const observer = new ResizeObserver(() => {
       if (!scene.current) return;
       scene.current.resize(element.clientWidth, element.clientHeight);

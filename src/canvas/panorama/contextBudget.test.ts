@@ -17,3 +17,15 @@ test('beyond the limit the least recently used holder gives its context back, on
   expect(released).toEqual(['b']);
   expect(budget.count()).toBe(2);
 });
+
+test('a holder that only asks for a free context waits on its still when none is free', () => {
+  const budget = createContextBudget(1);
+  const released: string[] = [];
+  const first: ContextHolder = { release: () => released.push('first') };
+  const second: ContextHolder = { release: () => released.push('second') };
+  expect(budget.tryAcquire(first)).toBe(true);
+  expect(budget.tryAcquire(second)).toBe(false);
+  expect(released).toEqual([]);
+  budget.acquire(second);
+  expect(released).toEqual(['first']);
+});

@@ -24,6 +24,13 @@ export function createContextBudget(limit: number) {
       while (live.length >= limit) live.shift()!.release();
       live.push(holder);
     },
+    /** Takes a context only while one is free; false leaves the holder on its still. */
+    tryAcquire(holder: ContextHolder): boolean {
+      if (live.includes(holder)) return true;
+      if (live.length >= limit) return false;
+      live.push(holder);
+      return true;
+    },
     /** The holder gave its context back by itself (its viewer went away). */
     drop(holder: ContextHolder) {
       remove(holder);
