@@ -2,6 +2,8 @@ import { useEffect, useRef, useState } from 'react';
 import { useStudio } from '../store/studio';
 import { downloadText } from '../util/download';
 import { canvasFileName } from './core/file';
+import { CanvasDirectorOverlay } from './director/CanvasDirectorOverlay';
+import { registerDirectorOverlay } from './extensions';
 import { canvasFeatures } from './features/canvasFeatures';
 import { FeatureLayers } from './features/FeatureLayers';
 import './panorama/registerBody';
@@ -11,6 +13,8 @@ import { EditorContext } from './view/editorContext';
 import { CanvasStage } from './view/stage/CanvasStage';
 import { TopBar } from './view/TopBar';
 import { useCanvasKeyboard } from './view/useCanvasKeyboard';
+
+registerDirectorOverlay(CanvasDirectorOverlay);
 
 /** The infinite canvas of the current comic-drama project. */
 export function NativeCanvas() {

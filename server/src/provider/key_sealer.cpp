@@ -5,8 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <stdexcept>
 
 #include "util/random.h"
@@ -15,7 +14,7 @@ namespace tovani {
 namespace {
 
 void createKeyFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return;  // another start made it first
     throw std::runtime_error("cannot create the key file " + path.string());
@@ -27,17 +26,39 @@ void createKeyFile(const std::filesystem::path& path) {
   if (!written) throw std::runtime_error("cannot write the key file " + path.string());
 }
 
+// Never through a link: whoever could place one would choose which file
+// becomes the secret, or have its mode changed to the owner's alone.
+int openKeyFile(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    createKeyFile(path);
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0 && errno == ELOOP) {
+    throw std::runtime_error("the key file " + path.string() +
+                             " is a symbolic link; put the key file itself there (links are not followed)");
+  }
+  if (fd < 0) throw std::runtime_error("cannot open the key file " + path.string());
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("the key file " + path.string() + " is not a regular file");
+  }
+  return fd;
+}
+
 }  // namespace
 
 KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
-  if (!std::filesystem::exists(path)) createKeyFile(path);
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace);
-  std::ifstream file(path, std::ios::binary);
-  std::string secret((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (secret.size() != crypto_secretbox_KEYBYTES) {
+  const int fd = openKeyFile(path);
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  std::string secret(crypto_secretbox_KEYBYTES + 1, '\0');
+  const auto read = ::read(fd, secret.data(), secret.size());
+  ::close(fd);
+  if (read != static_cast<ssize_t>(crypto_secretbox_KEYBYTES)) {
     throw std::runtime_error("the key file " + path.string() + " is damaged");
   }
+  secret.resize(crypto_secretbox_KEYBYTES);
   return KeySealer(std::move(secret));
 }
 

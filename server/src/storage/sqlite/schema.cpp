@@ -143,6 +143,11 @@ const char* const kMigrations[] = {
       CREATE INDEX assets_by_project ON assets(project_id, created_at);
       CREATE INDEX assets_by_owner_id ON assets(owner_id, created_at);
     )sql",
+    // Sessions end after a time without use.
+    R"sql(
+      ALTER TABLE sessions ADD COLUMN last_used_at TEXT NOT NULL DEFAULT '';
+      UPDATE sessions SET last_used_at = created_at;
+    )sql",
 };
 
 }  // namespace

@@ -15,12 +15,12 @@ namespace tovani {
 // Owns the SQLite database (migrated on opening) and one store per feature.
 class SqliteStorage {
  public:
-  explicit SqliteStorage(const std::string& databasePath);
+  explicit SqliteStorage(const std::string& databasePath, SessionLimits sessionLimits = {});
   Store store();
 
  private:
   sqlite::ConnectionPool pool_;
-  SqliteAccountStore accounts_{pool_};
+  SqliteAccountStore accounts_;
   SqliteProjectStore projects_{pool_};
   SqliteCanvasStore canvases_{pool_};
   SqliteChapterStore chapters_{pool_};
