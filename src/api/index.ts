@@ -5,9 +5,10 @@ import { runtimeSettings } from './runtime';
 import { bearerToken, cookieSessionFetch, cookieVault } from './cookieSession';
 import { createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
 import { createTransport } from './transport';
+import { sendWithProgress } from './uploadRequest';
 import { sleep } from '../util/sleep';
 
-export type { RequestOptions } from './transport';
+export type { RequestOptions, UploadProgress } from './transport';
 export { ApiRequestError } from './transport';
 export { describeFailure } from './errors';
 
@@ -63,6 +64,7 @@ export const { apiFetch, apiRequest } = createTransport({
   token: () => bearerToken(sessionToken()),
   sleep,
   newKey: newIdempotencyKey,
+  sendWithProgress,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {
