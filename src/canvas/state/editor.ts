@@ -343,10 +343,6 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       if (content === state.content) return;
       set({ content, history: changeEveryEntry(state.history, change) });
     },
-    /** A change that arrives from outside the canvas's controls, recorded as one history entry. */
-    applyEdit(change: (content: CanvasContent) => Edit | undefined): boolean {
-      return apply(change(get().content));
-    },
 
     notice(text: string | undefined) {
       set({ notice: text });
