@@ -527,6 +527,9 @@ async function canvasInWindow(inPage) {
   const until = (what, script) => waitFor(what, async () => (await act(`if (!(${script})) throw 'not yet'`)) === 'ok');
   const nodeCount = () => inPage("arguments[0](document.querySelectorAll('.canvas-node').length)");
 
+  // Earlier checks leave the window on other pages; projects are made from the project space.
+  assert.equal(await act("byText('项目空间').click()"), 'ok');
+  await until('the project space', "byText('新建项目')");
   assert.equal(await act("byText('新建项目').click()"), 'ok');
   await until('the new-project dialog', "document.querySelector('input[placeholder=\"例如：深海第七区\"]')");
   assert.equal(await act(`const input = document.querySelector('input[placeholder="例如：深海第七区"]');
