@@ -2,7 +2,7 @@
 import { hostBridge } from './bridge';
 import { resolveMediaUrlIn } from './media';
 import { runtimeSettings } from './runtime';
-import { bearerToken, cookieSessionFetch, cookieVault } from './cookieSession';
+import { bearerToken, cookieSessionFetch, cookieVault, withCookieSession } from './cookieSession';
 import { createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
 import { createTransport } from './transport';
 import { sendWithProgress } from './uploadRequest';
@@ -64,7 +64,8 @@ export const { apiFetch, apiRequest } = createTransport({
   token: () => bearerToken(sessionToken()),
   sleep,
   newKey: newIdempotencyKey,
-  sendWithProgress,
+  // Uploads with progress go out by XMLHttpRequest, which needs the session header too.
+  sendWithProgress: cookieSession ? (url, init, onProgress) => sendWithProgress(url, withCookieSession(init), onProgress) : sendWithProgress,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {
