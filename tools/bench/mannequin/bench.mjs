@@ -1,25 +1,17 @@
 #!/usr/bin/env node
 // Runs the mannequin bench page in Chromium and prints its figures.
-import { writeFile } from 'node:fs/promises';
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { withBenchPage } from '../pageServer.mjs';
+import { profiled, withBenchPage } from '../pageServer.mjs';
 
 const frames = { steps: 240, drawn: 20, orbit: 10 };
 const here = dirname(fileURLToPath(import.meta.url));
 const result = await withBenchPage(here, { viewport: { width: 960, height: 600 } }, async (page) => {
   page.setDefaultTimeout(600_000);
   await page.waitForFunction(() => typeof window.runBench === 'function');
-  const session = await page.context().newCDPSession(page);
   // MANNEQUIN_BENCH_PROFILE=file.cpuprofile records a CPU profile of the run for DevTools.
-  const profileFile = process.env.MANNEQUIN_BENCH_PROFILE;
-  if (profileFile) {
-    await session.send('Profiler.enable');
-    await session.send('Profiler.setSamplingInterval', { interval: 200 });
-    await session.send('Profiler.start');
-  }
-  const figures = await page.evaluate((counts) => window.runBench(counts), frames);
-  if (profileFile) await writeFile(profileFile, JSON.stringify((await session.send('Profiler.stop')).profile));
+  const figures = await profiled(page, process.env.MANNEQUIN_BENCH_PROFILE, () => page.evaluate((counts) => window.runBench(counts), frames));
+  const session = await page.context().newCDPSession(page);
   await session.send('HeapProfiler.collectGarbage');
   await session.send('Performance.enable');
   const { metrics } = await session.send('Performance.getMetrics');
