@@ -20,14 +20,23 @@ const run = withBenchPage(here, {}, async (page) => {
   // Whatever is still waiting on the page when the time is up ends with the browser.
   const within = (promise) => Promise.race([promise, expired]);
   try {
-    stage = 'loading the page';
-    // The page server bundles the page's libraries on first sight and then reloads the page;
-    // a second load starts from the finished bundles.
-    await within(page.waitForLoadState('networkidle'));
-    await within(page.reload());
-    await within(page.waitForFunction(() => typeof window.sceneBench === 'object'));
-    stage = 'building the 12 x 12 crowd and loading the mannequin';
-    const { member, pivot, members, startX } = await within(page.evaluate(() => window.sceneBench.prepare()));
+    // The page server bundles the page's libraries as it first meets them and then reloads the
+    // page, which can happen more than once on a cold start: a reload while preparing starts over.
+    let prepared;
+    for (let attempt = 1; !prepared; attempt += 1) {
+      stage = 'loading the page';
+      await within(page.waitForLoadState('networkidle'));
+      await within(page.reload());
+      await within(page.waitForLoadState('networkidle'));
+      await within(page.waitForFunction(() => typeof window.sceneBench === 'object'));
+      stage = 'building the 12 x 12 crowd and loading the mannequin';
+      try {
+        prepared = await within(page.evaluate(() => window.sceneBench.prepare()));
+      } catch (error) {
+        if (attempt >= 3 || !/context was destroyed|navigat/i.test(error.message)) throw error;
+      }
+    }
+    const { member, pivot, members, startX } = prepared;
     // SCENE_BENCH_PROFILE=file.cpuprofile records a CPU profile of the click and the drag for DevTools.
     return await profiled(page, process.env.SCENE_BENCH_PROFILE, async () => {
       stage = 'selecting the crowd by clicking a member';
