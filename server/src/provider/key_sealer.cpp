@@ -31,6 +31,11 @@ void createKeyFile(const std::filesystem::path& path) {
 
 KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) createKeyFile(path);
+  return fromExistingKeyFile(path);
+}
+
+KeySealer KeySealer::fromExistingKeyFile(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) throw std::runtime_error("the key file " + path.string() + " does not exist");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::replace);
   std::ifstream file(path, std::ios::binary);

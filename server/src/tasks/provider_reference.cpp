@@ -29,7 +29,7 @@ std::optional<std::string> ownPicture(const AppContext& context, std::string_vie
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
-  std::ifstream file(MediaFolder(context.options.dataDir).fileFor(*name), std::ios::binary);
+  std::ifstream file(MediaFolder(context.options).fileFor(*name), std::ios::binary);
   if (!file) return std::nullopt;
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return dataUrl(mediaType, bytes);

@@ -143,6 +143,12 @@ const char* const kMigrations[] = {
       CREATE INDEX assets_by_project ON assets(project_id, created_at);
       CREATE INDEX assets_by_owner_id ON assets(owner_id, created_at);
     )sql",
+    // Generation tasks are held by the instance that works them, for a lease
+    // it keeps renewing.
+    R"sql(
+      ALTER TABLE generation_tasks ADD COLUMN claimed_by TEXT;
+      ALTER TABLE generation_tasks ADD COLUMN lease_until TEXT;
+    )sql",
 };
 
 }  // namespace

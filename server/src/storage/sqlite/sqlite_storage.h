@@ -8,15 +8,15 @@
 #include "storage/sqlite/sqlite_project_store.h"
 #include "storage/sqlite/sqlite_provider_store.h"
 #include "storage/sqlite/sqlite_task_store.h"
-#include "storage/store.h"
+#include "storage/storage.h"
 
 namespace tovani {
 
 // Owns the SQLite database (migrated on opening) and one store per feature.
-class SqliteStorage {
+class SqliteStorage : public Storage {
  public:
   explicit SqliteStorage(const std::string& databasePath);
-  Store store();
+  Store store() override;
 
  private:
   sqlite::ConnectionPool pool_;

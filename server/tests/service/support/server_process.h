@@ -32,6 +32,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   const std::string& origin() const { return origin_; }
+  pid_t pid() const { return pid_; }
   std::string log() const;
   void stop(int signal = 15);  // SIGTERM by default; waits for the exit
   int exitStatus() const { return exitStatus_; }

@@ -1,0 +1,16 @@
+#include "storage/postgres/postgres_storage.h"
+
+#include "storage/postgres/schema.h"
+
+namespace tovani {
+
+PostgresStorage::PostgresStorage(const std::string& url, unsigned poolSize) : pool_(url, poolSize) {
+  auto connection = pool_.acquire();
+  postgres::migrate(*connection);
+}
+
+Store PostgresStorage::store() {
+  return Store{accounts_, projects_, canvases_, chapters_, writing_, versions_, assets_, archives_, providers_, tasks_};
+}
+
+}  // namespace tovani
