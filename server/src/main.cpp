@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
                                  std::filesystem::perm_options::replace);
 
     const auto storage = openStorage(options);
-    LoginThrottle loginThrottle;
+    LoginThrottle loginThrottle(storage->store().loginAttempts);
     const KeySealer keySealer =
         options.secretKeyFile.empty()
             ? KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key")

@@ -11,6 +11,7 @@ packages=(
   gstreamer1.0-plugins-bad gstreamer1.0-libav
   gnome-keyring dbus dbus-x11 xvfb xauth xdotool
   chromium fonts-noto-cjk wrk ffmpeg
+  postgresql-15 haproxy
 )
 
 missing=()

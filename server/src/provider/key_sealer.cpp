@@ -31,13 +31,27 @@ void createKeyFile(const std::filesystem::path& path) {
 
 KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) createKeyFile(path);
-  return fromExistingKeyFile(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
+  return read(path);
 }
 
 KeySealer KeySealer::fromExistingKeyFile(const std::filesystem::path& path) {
-  if (!std::filesystem::exists(path)) throw std::runtime_error("the key file " + path.string() + " does not exist");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace);
+  if (!std::filesystem::exists(path)) {
+    throw std::runtime_error("the secret key file " + path.string() +
+                             " does not exist: make it once (head -c 32 /dev/urandom > FILE; chmod 600 FILE) and "
+                             "give every instance the same file");
+  }
+  // The file belongs to whoever deployed it (perhaps on a read-only mount), so
+  // it is not fixed here, but a secret that others can read is not used.
+  using std::filesystem::perms;
+  if ((std::filesystem::status(path).permissions() & (perms::group_all | perms::others_all)) != perms::none) {
+    throw std::runtime_error("the secret key file " + path.string() + " can be read by other users: chmod 600 it");
+  }
+  return read(path);
+}
+
+KeySealer KeySealer::read(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::string secret((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (secret.size() != crypto_secretbox_KEYBYTES) {

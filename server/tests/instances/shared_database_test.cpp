@@ -96,6 +96,13 @@ TEST_F(SharedDatabaseTest, EitherInstanceAnswersForTheSameAccountsSessionsAndCan
   // Signing out on one instance ends the session on both.
   EXPECT_EQ(onSecond.send("POST", "/auth/logout", std::nullopt).status, 200);
   EXPECT_EQ(onFirst.get("/auth/me").status, 401);
+
+  // Failed sign-ins count wherever they land: guesses spread over both instances still lock the account.
+  const auto signInOn = [](const ServerProcess& server, const char* password) {
+    return ApiClient(server.origin()).post("/auth/login", {{"email", "shared@example.com"}, {"password", password}});
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(signInOn(i % 2 ? *first_ : *second_, "wrong-password").status, 401);
+  EXPECT_EQ(signInOn(*first_, "password123").status, 429);
 }
 
 TEST_F(SharedDatabaseTest, AnImageTaskRunsOnceAndItsPicturesAreServedByBoth) {

@@ -10,7 +10,7 @@ PostgresStorage::PostgresStorage(const std::string& url, unsigned poolSize) : po
 }
 
 Store PostgresStorage::store() {
-  return Store{accounts_, projects_, canvases_, chapters_, writing_, versions_, assets_, archives_, providers_, tasks_};
+  return Store{accounts_, loginAttempts_, projects_, canvases_, chapters_, writing_, versions_, assets_, archives_, providers_, tasks_};
 }
 
 }  // namespace tovani

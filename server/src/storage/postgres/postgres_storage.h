@@ -17,6 +17,7 @@ class PostgresStorage : public Storage {
  private:
   postgres::ConnectionPool pool_;
   PostgresAccountStore accounts_{pool_};
+  PostgresLoginAttemptStore loginAttempts_{pool_};
   PostgresProjectStore projects_{pool_};
   PostgresCanvasStore canvases_{pool_};
   PostgresChapterStore chapters_{pool_};

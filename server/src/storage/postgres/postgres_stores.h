@@ -23,6 +23,18 @@ class PostgresAccountStore : public AccountStore {
   postgres::ConnectionPool& pool_;
 };
 
+class PostgresLoginAttemptStore : public LoginAttemptStore {
+ public:
+  explicit PostgresLoginAttemptStore(postgres::ConnectionPool& pool) : pool_(pool) {}
+  std::optional<std::int64_t> lockedUntil(std::string_view accountKey) override;
+  void recordFailure(std::string_view accountKey, std::int64_t now, std::int64_t forgetBefore,
+                     const std::function<std::int64_t(std::int64_t failures)>& lockEnd) override;
+  void clearFailures(std::string_view accountKey) override;
+
+ private:
+  postgres::ConnectionPool& pool_;
+};
+
 class PostgresProjectStore : public ProjectStore {
  public:
   explicit PostgresProjectStore(postgres::ConnectionPool& pool) : pool_(pool) {}

@@ -143,6 +143,16 @@ const char* const kSteps[] = {
       ALTER TABLE generation_tasks ADD COLUMN claimed_by TEXT;
       ALTER TABLE generation_tasks ADD COLUMN lease_until TIMESTAMPTZ;
     )sql",
+    // Failed sign-ins, shared by every instance that uses the database.
+    R"sql(
+      CREATE TABLE login_failures (
+        account_key TEXT PRIMARY KEY,
+        failures BIGINT NOT NULL,
+        locked_until BIGINT NOT NULL,
+        failed_at BIGINT NOT NULL
+      );
+      CREATE INDEX login_failures_by_time ON login_failures(failed_at);
+    )sql",
 };
 
 // Instances starting together take turns; the number is this schema's own.

@@ -149,6 +149,16 @@ const char* const kMigrations[] = {
       ALTER TABLE generation_tasks ADD COLUMN claimed_by TEXT;
       ALTER TABLE generation_tasks ADD COLUMN lease_until TEXT;
     )sql",
+    // Failed sign-ins, shared by every instance that uses the database.
+    R"sql(
+      CREATE TABLE login_failures (
+        account_key TEXT PRIMARY KEY,
+        failures INTEGER NOT NULL,
+        locked_until INTEGER NOT NULL,
+        failed_at INTEGER NOT NULL
+      );
+      CREATE INDEX login_failures_by_time ON login_failures(failed_at);
+    )sql",
 };
 
 }  // namespace

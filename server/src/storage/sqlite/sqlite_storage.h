@@ -5,6 +5,7 @@
 #include "storage/sqlite/connection.h"
 #include "storage/sqlite/sqlite_account_store.h"
 #include "storage/sqlite/sqlite_content_stores.h"
+#include "storage/sqlite/sqlite_login_attempt_store.h"
 #include "storage/sqlite/sqlite_project_store.h"
 #include "storage/sqlite/sqlite_provider_store.h"
 #include "storage/sqlite/sqlite_task_store.h"
@@ -21,6 +22,7 @@ class SqliteStorage : public Storage {
  private:
   sqlite::ConnectionPool pool_;
   SqliteAccountStore accounts_{pool_};
+  SqliteLoginAttemptStore loginAttempts_{pool_};
   SqliteProjectStore projects_{pool_};
   SqliteCanvasStore canvases_{pool_};
   SqliteChapterStore chapters_{pool_};

@@ -60,12 +60,16 @@ TestBackend::TestBackend(const std::filesystem::path& root) {
   run("CREATE DATABASE " + name_);
   const std::string url = urlOf(name_);
   std::ofstream(urlFileFor(root / "data")) << url;
-  // The service makes this file mode 0600 itself, as it does its own.
   std::filesystem::create_directories(root / "data");
   const auto keyFile = root / "data" / "provider-secret.key";
-  std::ofstream key(keyFile, std::ios::binary);
-  std::random_device random;
-  for (int i = 0; i < 32; ++i) key.put(static_cast<char>(random() & 0xff));
+  {
+    std::ofstream key(keyFile, std::ios::binary);
+    std::random_device random;
+    for (int i = 0; i < 32; ++i) key.put(static_cast<char>(random() & 0xff));
+  }
+  // The service refuses a shared secret that other users can read.
+  std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
   args_ = {"--database", url, "--secret-key-file", keyFile.string()};
 }
 
