@@ -1,16 +1,21 @@
-// Build-time settings shared by both pages. The desktop host reads the same
-// names from CMake options so both sides agree on one value per build.
-export function buildSettings(env: NodeJS.ProcessEnv = process.env) {
-  return {
-    REMOTE_BACKEND_ORIGIN: env.REMOTE_BACKEND_ORIGIN || 'http://127.0.0.1:3210',
-    UPDATE_MANIFEST_URL: env.UPDATE_MANIFEST_URL || 'https://updates.tovani.app/updates/latest.json',
-    DEFAULT_MODEL_BASE_URL: env.DEFAULT_MODEL_BASE_URL || 'https://api.openai.com/v1',
-    DEFAULT_LOGIN_EMAIL: env.DEFAULT_LOGIN_EMAIL || '',
-  };
+// Build-time settings shared by both pages and the desktop host. The defaults
+// live in build-settings.json, which CMake reads too, and an environment
+// variable of the same name overrides one for a build, on both sides alike.
+// The application version is package.json's, the one place it is written.
+import defaults from './build-settings.json';
+import packageJson from './package.json';
+
+export type BuildSettings = typeof defaults;
+
+export const APP_VERSION: string = packageJson.version;
+
+export function buildSettings(env: NodeJS.ProcessEnv = process.env): BuildSettings {
+  return Object.fromEntries(
+    Object.entries(defaults).map(([name, fallback]) => [name, env[name] || fallback]),
+  ) as BuildSettings;
 }
 
 export function settingsDefines(env: NodeJS.ProcessEnv = process.env) {
-  return Object.fromEntries(
-    Object.entries(buildSettings(env)).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)]),
-  );
+  const values = { ...buildSettings(env), APP_VERSION };
+  return Object.fromEntries(Object.entries(values).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)]));
 }

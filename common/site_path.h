@@ -13,9 +13,10 @@ namespace tovani {
 //     becomes U+FFFD);
 //  2. the empty path means "index.html", otherwise the leading "/" goes;
 //  3. first hit of: the path, the path + ".html", the path + "/index.html",
-//     and finally "index.html".
-// Returns the relative name found, or nullopt when not even "index.html"
-// exists. The query string must already be removed.
+//     and finally "index.html" for page routes; a path under "assets/" or
+//     "director/" never falls back to the main page.
+// Returns the relative name found, or nullopt for not found. The query
+// string must already be removed.
 std::optional<std::string> lookupSitePath(std::string_view requestPath,
                                           const std::function<bool(const std::string&)>& exists);
 

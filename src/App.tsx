@@ -1,6 +1,7 @@
 import './shell/shell.css';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
+import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
 import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
@@ -27,6 +28,9 @@ export function App() {
     switch (page) {
       case 'home':
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
+      case 'image':
+      case 'video':
+        return <MediaLabPage key={page} kind={page} />;
       case 'account':
         return <AccountPage />;
       case 'settings':

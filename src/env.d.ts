@@ -5,4 +5,5 @@ interface ImportMetaEnv {
   readonly UPDATE_MANIFEST_URL: string;
   readonly DEFAULT_MODEL_BASE_URL: string;
   readonly DEFAULT_LOGIN_EMAIL: string;
+  readonly APP_VERSION: string;
 }

@@ -14,11 +14,9 @@ int main() {
     HostApp app(embeddedAssets(), cloudOriginSetting(environment), *keyring);
     auto shell = createDesktopShell({.allowAutomation = testAutomationRequested(environment),
                                      .reportFirstPaint = firstPaintReportRequested(environment)});
-    const int status = shell->run(identity, mainWindowConfig(), app.hooks());
-    // A relay exchange still running has no page left to answer and no
-    // time-out; leave without waiting for it.
-    std::cout.flush();
-    std::_Exit(status);
+    // Leaving this scope ends the relay exchanges and keyring calls that
+    // are still running (see ~HostApp).
+    return shell->run(identity, mainWindowConfig(), app.hooks());
   } catch (const std::exception& error) {
     std::cerr << "启动Tovani失败：" << error.what() << std::endl;
     return EXIT_FAILURE;

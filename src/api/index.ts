@@ -43,12 +43,20 @@ function tokenVault(): TokenVault {
 
 export const { sessionToken, setSessionToken, initSessionToken } = createSessionTokenStore(tokenVault);
 
+// 128 random bits; getRandomValues works in pages that are not a secure
+// context too, unlike randomUUID.
+function newIdempotencyKey(): string {
+  const bytes = globalThis.crypto.getRandomValues(new Uint8Array(16));
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
 export const { apiFetch, apiRequest } = createTransport({
   settings,
   fetch: (input, init) => globalThis.fetch(input, init),
   bridge: hostBridge,
   token: sessionToken,
   sleep,
+  newKey: newIdempotencyKey,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {

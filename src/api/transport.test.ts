@@ -23,17 +23,19 @@ interface Setup {
 
 function setup({ where, relay, fetch, token = 'tok' }: Setup) {
   const place = places[where];
-  const bridge: HostBridge = { invoke: vi.fn(relay ?? (() => Promise.reject(new Error('unknown command')))) };
+  const bridge = { invoke: vi.fn<HostBridge['invoke']>(relay ?? (() => Promise.reject(new Error('unknown command')))) };
   const networkDown = (): Promise<Response> => Promise.reject(new TypeError('Failed to fetch'));
   const fakeFetch = vi.fn(fetch ?? networkDown);
   const sleep = vi.fn(() => Promise.resolve());
   let currentToken = token;
+  let keys = 0;
   const transport = createTransport({
     settings: runtimeSettings({ remoteOrigin: CLOUD, location: place, hasHostBridge: place.bridge, developmentSwitch: false }),
     fetch: fakeFetch as unknown as typeof globalThis.fetch,
     bridge: () => (place.bridge ? bridge : undefined),
     token: () => currentToken,
     sleep,
+    newKey: () => `key-${++keys}`,
   });
   return { ...transport, bridge, fetch: fakeFetch, sleep, setToken: (next: string) => (currentToken = next) };
 }
@@ -47,7 +49,7 @@ describe('relay inside the host', () => {
     const t = setup({ where: 'host', relay: async () => ({ status: 201, body: '{"id":"p1"}' }) });
     await expect(t.apiRequest('/projects', { method: 'post', json: { name: '深海' }, headers: { 'X-Extra': '1' } })).resolves.toEqual({ id: 'p1' });
     expect(t.bridge.invoke).toHaveBeenCalledWith('cloud_request', {
-      request: { method: 'POST', path: '/projects', body: '{"name":"深海"}', authorization: 'Bearer tok' },
+      request: { method: 'POST', path: '/projects', body: '{"name":"深海"}', authorization: 'Bearer tok', idempotencyKey: 'key-1' },
     });
     expect(t.fetch).not.toHaveBeenCalled();
   });
@@ -55,7 +57,9 @@ describe('relay inside the host', () => {
   test('without a token the relay gets an empty authorization and a GET gets a null body', async () => {
     const t = setup({ where: 'host', token: '', relay: async () => ({ status: 200, body: '{}' }) });
     await t.apiRequest('/health');
-    expect(t.bridge.invoke).toHaveBeenCalledWith('cloud_request', { request: { method: 'GET', path: '/health', body: null, authorization: '' } });
+    expect(t.bridge.invoke).toHaveBeenCalledWith('cloud_request', {
+      request: { method: 'GET', path: '/health', body: null, authorization: '', idempotencyKey: null },
+    });
   });
 
   test('a relayed 401 fails with the service message and is not retried directly', async () => {
@@ -104,6 +108,58 @@ describe('relay inside the host', () => {
   });
 });
 
+describe('a request that may already have been carried out', () => {
+  const answerLost = () => Promise.reject(new Error('读取云端响应失败：Operation timed out after 1200000 milliseconds'));
+  const keyOf = (init: RequestInit) => new Headers(init.headers).get('Idempotency-Key');
+
+  test('a read whose relayed answer was lost is simply fetched again, without a key', async () => {
+    const t = setup({ where: 'host', relay: answerLost, fetch: async () => json(200, { data: [] }) });
+    await expect(t.apiRequest('/projects')).resolves.toEqual({ data: [] });
+    expect(t.bridge.invoke.mock.calls[0][1]).toMatchObject({ request: { idempotencyKey: null } });
+    expect(keyOf(t.fetch.mock.calls[0][1])).toBeNull();
+  });
+
+  test.each(['POST', 'PUT', 'DELETE'])('a %s goes out again only with the key the relay carried', async (method) => {
+    const t = setup({ where: 'host', relay: answerLost, fetch: async () => json(200, { id: 'p1' }) });
+    await t.apiRequest('/projects/p1', { method, json: { name: '深海' } });
+    const relayedKey = (t.bridge.invoke.mock.calls[0][1] as any).request.idempotencyKey;
+    expect(relayedKey).toBe('key-1');
+    expect(keyOf(t.fetch.mock.calls[0][1])).toBe(relayedKey);
+  });
+
+  test('both direct attempts of one write carry the same key; the next write has its own', async () => {
+    const t = setup({ where: 'host' });
+    await expect(t.apiFetch('/projects', { method: 'POST', json: {} })).rejects.toThrow('无法连接云端服务');
+    await expect(t.apiFetch('/projects', { method: 'POST', json: {} })).rejects.toThrow('无法连接云端服务');
+    expect(t.fetch.mock.calls.map((call) => keyOf(call[1]))).toEqual(['key-1', 'key-1', 'key-2', 'key-2']);
+  });
+
+  test("a caller's own key is the one sent", async () => {
+    const t = setup({ where: 'host', relay: answerLost, fetch: async () => json(200, {}) });
+    await t.apiFetch('/assets', { method: 'POST', json: {}, headers: { 'Idempotency-Key': 'upload-7' } });
+    expect(t.bridge.invoke.mock.calls[0][1]).toMatchObject({ request: { idempotencyKey: 'upload-7' } });
+    expect(keyOf(t.fetch.mock.calls[0][1])).toBe('upload-7');
+  });
+});
+
+describe('the direct option', () => {
+  test('inside the host it skips the relay and keeps the direct fallback', async () => {
+    const t = setup({ where: 'host', relay: async () => ({ status: 200, body: '{}' }) });
+    await expect(t.apiFetch('/ai/text/stream', { method: 'POST', json: {}, direct: true })).rejects.toThrow(
+      `无法连接云端服务 ${CLOUD}：Failed to fetch`,
+    );
+    expect(t.bridge.invoke).not.toHaveBeenCalled();
+    expect(urls(t.fetch)).toEqual([`${CLOUD}/api/ai/text/stream`, `${CLOUD}/api/ai/text/stream`]);
+    expect(t.sleep.mock.calls).toEqual([[350]]);
+  });
+
+  test('its answer comes back as the streamed response itself', async () => {
+    const streamed = new Response('data: {"text":"你"}\n', { status: 200 });
+    const t = setup({ where: 'host', relay: async () => ({ status: 200, body: '{}' }), fetch: async () => streamed });
+    await expect(t.apiFetch('/ai/text/stream', { method: 'POST', json: {}, direct: true })).resolves.toBe(streamed);
+  });
+});
+
 describe('direct requests', () => {
   test('served over http: a failing own /api is followed by one try at the cloud', async () => {
     const t = setup({
@@ -126,16 +182,19 @@ describe('direct requests', () => {
     expect(t.fetch).toHaveBeenCalledTimes(1);
   });
 
-  test('headers: JSON type and token, caller headers override both; no token means no Authorization', async () => {
+  test('headers: JSON type, token and key, caller headers override them; no token means no Authorization', async () => {
     const t = setup({ where: 'web', fetch: async () => json(200, {}) });
     await t.apiFetch('/projects', { method: 'POST', json: [1], headers: { 'Content-Type': 'text/plain', 'X-Trace': 'a' } });
-    expect(headersOf(t.fetch)).toEqual({ 'content-type': 'text/plain', authorization: 'Bearer tok', 'x-trace': 'a' });
+    expect(headersOf(t.fetch)).toEqual({ 'content-type': 'text/plain', authorization: 'Bearer tok', 'idempotency-key': 'key-1', 'x-trace': 'a' });
     expect(t.fetch.mock.calls[0][1].body).toBe('[1]');
 
     t.setToken('');
     await t.apiFetch('/auth/login', { method: 'POST', body: 'raw' });
-    expect(headersOf(t.fetch, 1)).toEqual({});
+    expect(headersOf(t.fetch, 1)).toEqual({ 'idempotency-key': 'key-2' });
     expect(t.fetch.mock.calls[1][1].body).toBe('raw');
+
+    await t.apiFetch('/projects');
+    expect(headersOf(t.fetch, 2)).toEqual({});
   });
 
   test('a JSON null body is sent, not dropped', async () => {

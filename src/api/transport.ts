@@ -10,6 +10,12 @@ export interface RequestOptions {
   body?: BodyInit | null;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /**
+   * Straight to the service, never through the desktop host's relay, which
+   * carries whole bodies only: for streamed answers, large uploads and
+   * requests the caller may cancel.
+   */
+  direct?: boolean;
 }
 
 /** A failed answer from the service, carrying its status next to the message. */
@@ -29,9 +35,14 @@ export interface TransportDeps {
   bridge: () => HostBridge | undefined;
   token: () => string;
   sleep: (ms: number) => Promise<void>;
+  /** A fresh random idempotency key. */
+  newKey: () => string;
 }
 
 const HOST_RETRY_DELAY_MS = 350;
+const IDEMPOTENCY_HEADER = 'Idempotency-Key';
+// Repeating these cannot change anything on the service.
+const SAFE_METHODS = new Set(['GET', 'HEAD']);
 // Statuses whose answers cannot carry a body in a Response object.
 const NULL_BODY_STATUSES = new Set([101, 204, 205, 304]);
 
@@ -56,7 +67,7 @@ export function createTransport(deps: TransportDeps) {
 
   // Any failure of the relay (no bridge, refusal, relay error, odd answer)
   // sends the request down the direct path instead.
-  async function tryRelay(path: string, options: RequestOptions, token: string): Promise<Response | null> {
+  async function tryRelay(path: string, options: RequestOptions, token: string, key: string | null): Promise<Response | null> {
     const bridge = deps.bridge();
     if (!bridge) return null;
     try {
@@ -66,6 +77,7 @@ export function createTransport(deps: TransportDeps) {
           path,
           body: options.json === undefined ? null : JSON.stringify(options.json),
           authorization: token ? `Bearer ${token}` : '',
+          idempotencyKey: key,
         },
       });
       return relayResponse(answer);
@@ -74,10 +86,11 @@ export function createTransport(deps: TransportDeps) {
     }
   }
 
-  function direct(root: string, path: string, options: RequestOptions, token: string): Promise<Response> {
+  function direct(root: string, path: string, options: RequestOptions, token: string, key: string | null): Promise<Response> {
     const headers = new Headers();
     if (options.json !== undefined) headers.set('Content-Type', 'application/json');
     if (token) headers.set('Authorization', `Bearer ${token}`);
+    if (key) headers.set(IDEMPOTENCY_HEADER, key);
     new Headers(options.headers).forEach((value, name) => headers.set(name, value));
     return deps.fetch(root + path, {
       method: options.method ?? 'GET',
@@ -91,18 +104,29 @@ export function createTransport(deps: TransportDeps) {
     return new Error(`无法连接云端服务 ${settings.REMOTE_BACKEND_ORIGIN}：${describeFailure(error)}`);
   }
 
+  // A write may reach the service more than once: after a relay failure
+  // (which can come after the request went out) and on the second direct
+  // attempt (a network error says nothing about what was sent). Every
+  // attempt of one call carries the same key, which the service honours by
+  // answering a repeat with the first result, so a write is carried out once.
+  function idempotencyKey(options: RequestOptions): string | null {
+    if (SAFE_METHODS.has((options.method ?? 'GET').toUpperCase())) return null;
+    return new Headers(options.headers).get(IDEMPOTENCY_HEADER) || deps.newKey();
+  }
+
   async function apiFetch(path: string, options: RequestOptions = {}): Promise<Response> {
     // Read at every call so that a sign-out or a new sign-in applies at once.
     const token = deps.token();
+    const key = idempotencyKey(options);
     // The relay carries JSON bodies only; a raw body would be dropped on the
     // way, so such a request goes straight to the direct path.
     const relayCanCarry = options.json !== undefined || options.body == null;
-    if (settings.desktopRuntime && !settings.useLocalBackend && relayCanCarry) {
-      const relayed = await tryRelay(path, options, token);
+    if (settings.desktopRuntime && !settings.useLocalBackend && relayCanCarry && !options.direct) {
+      const relayed = await tryRelay(path, options, token, key);
       if (relayed) return relayed;
     }
     try {
-      return await direct(settings.API_ROOT, path, options, token);
+      return await direct(settings.API_ROOT, path, options, token, key);
     } catch (first) {
       // The caller stopped the request itself: retrying would only delay telling it.
       if (options.signal?.aborted) throw first;
@@ -115,7 +139,7 @@ export function createTransport(deps: TransportDeps) {
       if (secondRoot === null) throw new Error(`无法连接服务：${describeFailure(first)}`);
       if (secondRoot === settings.API_ROOT) await deps.sleep(HOST_RETRY_DELAY_MS);
       try {
-        return await direct(secondRoot, path, options, token);
+        return await direct(secondRoot, path, options, token, key);
       } catch (second) {
         if (options.signal?.aborted) throw second;
         throw cloudUnreachable(second);

@@ -57,6 +57,7 @@ describe('streamChat', () => {
       method: 'POST',
       json: { system: DEFAULT_CHAT_SYSTEM_PROMPT, messages, temperature: 0 },
       signal,
+      direct: true,
     });
   });
 

@@ -81,6 +81,7 @@ export async function streamChat(
     method: 'POST',
     json: conversationBody(messages, system, options),
     signal,
+    direct: true,
   });
   if (!response.ok || !response.body) throw new Error(await failureMessage(response));
 

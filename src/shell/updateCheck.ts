@@ -1,6 +1,7 @@
 import { compareVersions } from './versions';
 
-export const APP_VERSION = '0.2.0';
+/** The application's version, taken from package.json at build time. */
+export const APP_VERSION = import.meta.env.APP_VERSION;
 
 export interface UpdateManifest {
   version: string;

@@ -1,4 +1,5 @@
 import { expect, test } from 'vitest';
+import { buildSettings } from '../../build-settings';
 import { useServiceAndBrowser } from './support/environment';
 import { expectSignInPage, expectSignedIn, newAccount, register, serveUpdateManifest, storedToken } from './support/studio';
 
@@ -12,10 +13,15 @@ interface RelayRequest {
   path: string;
   body: string | null;
   authorization: string;
+  idempotencyKey: string | null;
 }
 
-/** A context whose pages carry a stand-in host bridge; the keyring may be missing. */
-async function hostContext(keyringWorks: boolean) {
+/**
+ * A context whose pages carry a stand-in host bridge; the keyring may be
+ * missing. Requests that `loseAnswer` picks are carried out by the service,
+ * and then the relay fails the way the host reports a lost answer.
+ */
+async function hostContext(keyringWorks: boolean, loseAnswer: (request: RelayRequest) => boolean = () => false) {
   const context = await env.browser.newContext();
   await serveUpdateManifest(context);
   const keyring = new Map<string, string>();
@@ -26,7 +32,9 @@ async function hostContext(keyringWorks: boolean) {
     const headers: Record<string, string> = {};
     if (request.body !== null) headers['Content-Type'] = 'application/json';
     if (request.authorization) headers.Authorization = request.authorization;
+    if (request.idempotencyKey) headers['Idempotency-Key'] = request.idempotencyKey;
     const answer = await fetch(`${env.server.origin}/api${request.path}`, { method: request.method, headers, body: request.body ?? undefined });
+    if (loseAnswer(request)) throw new Error('读取云端响应失败：Connection reset by peer');
     return { status: answer.status, body: await answer.text() };
   });
   await context.exposeFunction('__testKeyring', (name: string, args: { key: string; value?: string }) => {
@@ -66,6 +74,7 @@ test('inside the host, sign-in runs through the relay and the token lives only i
     path: '/auth/register',
     body: JSON.stringify({ name: account.name, email: account.email, password: account.password }),
     authorization: '',
+    idempotencyKey: expect.stringMatching(/^[0-9a-f]{32}$/),
   });
 
   await page.reload();
@@ -91,5 +100,30 @@ test('without a keyring the token is kept for this run only, never in the page s
 
   await page.reload();
   await expectSignInPage(page);
+  await context.close();
+});
+
+test('a write whose relayed answer was lost goes out again directly and is carried out once', async () => {
+  const { context, page, relayed, keyring } = await hostContext(true, (request) => request.method === 'POST' && request.path === '/projects');
+  // The window's direct requests go to the build's cloud origin: here, this test's service.
+  const cloud = buildSettings().REMOTE_BACKEND_ORIGIN;
+  const repeats: Array<{ key: string | undefined; replayed: string | undefined }> = [];
+  await context.route(`${cloud}/api/projects`, async (route) => {
+    const response = await route.fetch({ url: route.request().url().replace(cloud, env.server.origin) });
+    repeats.push({ key: route.request().headers()['idempotency-key'], replayed: response.headers()['idempotent-replayed'] });
+    await route.fulfill({ response });
+  });
+  await register(page, newAccount());
+
+  await page.getByRole('button', { name: '新建项目' }).click();
+  await page.getByRole('textbox', { name: '项目名称' }).fill('只建一次');
+  await page.getByRole('button', { name: '创建并进入工作台' }).click();
+  await expect.poll(() => repeats.length).toBe(1);
+
+  const relayedKey = relayed.find((request) => request.method === 'POST' && request.path === '/projects')?.idempotencyKey;
+  expect(relayedKey).toMatch(/^[0-9a-f]{32}$/);
+  expect(repeats).toEqual([{ key: relayedKey, replayed: 'true' }]);
+  const listed = await fetch(`${env.server.origin}/api/projects`, { headers: { Authorization: `Bearer ${keyring.get('tovani-session')}` } });
+  expect((await listed.json()).data.map((project: { name: string }) => project.name)).toEqual(['只建一次']);
   await context.close();
 });

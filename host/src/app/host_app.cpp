@@ -11,14 +11,26 @@ namespace {
 
 // Relay calls block for a whole exchange; enough threads that a page loading
 // several things at once does not queue behind one slow answer.
-constexpr std::size_t kWorkerThreads = 8;
+constexpr std::size_t kRelayThreads = 8;
+// One thread keeps keyring calls in the order the page made them (a sign-in
+// stores the token, the next start reads it).
+constexpr std::size_t kKeyringThreads = 1;
 
 }  // namespace
 
 HostApp::HostApp(std::span<const EmbeddedAsset> assets, const std::string& cloudOrigin, Keyring& keyring)
-    : assets_(assets), pool_(kWorkerThreads), dispatcher_(pool_) {
-  dispatcher_.add("cloud_request", cloudRequestCommand(cloudApiRoot(cloudOrigin)));
-  addCredentialCommands(dispatcher_, keyring);
+    : assets_(assets),
+      keyring_(keyring),
+      relay_(cloudApiRoot(cloudOrigin)),
+      relayLane_(kRelayThreads),
+      keyringLane_(kKeyringThreads) {
+  dispatcher_.add("cloud_request", cloudRequestCommand(relay_), relayLane_);
+  addCredentialCommands(dispatcher_, keyring, keyringLane_);
+}
+
+HostApp::~HostApp() {
+  relay_.stop();
+  keyring_.cancelPending();
 }
 
 PageHooks HostApp::hooks() const {
@@ -36,8 +48,9 @@ PageHooks HostApp::hooks() const {
           },
       .invoke = [this](std::string_view message, CommandDone done) { dispatcher_.invokeMessage(message, std::move(done)); },
       .mayOpenExternally = isExternalLinkAddress,
-      .documentStartScript = bridgeScript(),
-      .documentReadyScript = linkOpeningScript(),
+      .pageBridgeScript = pageBridgeScript(),
+      .hostBridgeScript = hostBridgeScript(),
+      .linkOpeningScript = linkOpeningScript(),
   };
 }
 

@@ -1,36 +1,12 @@
 #include "assets/media_type.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <utility>
+
+#include "common/media_types.h"
 
 namespace tovani {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kByExtension{{
-    {"html", "text/html"},       {"htm", "text/html"},
-    {"js", "text/javascript"},   {"mjs", "text/javascript"},
-    {"css", "text/css"},         {"json", "application/json"},
-    {"map", "application/json"}, {"glb", "model/gltf-binary"},
-    {"gltf", "model/gltf+json"}, {"png", "image/png"},
-    {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},
-    {"webp", "image/webp"},      {"gif", "image/gif"},
-    {"svg", "image/svg+xml"},    {"ico", "image/x-icon"},
-    {"woff2", "font/woff2"},     {"woff", "font/woff"},
-    {"ttf", "font/ttf"},         {"wasm", "application/wasm"},
-    {"txt", "text/plain"},       {"hdr", "image/vnd.radiance"},
-}};
-
-std::string lowerExtension(std::string_view path) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  std::string extension(path.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 std::string_view sniff(std::string_view contents) {
   const auto start = contents.find_first_not_of(" \t\r\n");
@@ -46,11 +22,7 @@ std::string_view sniff(std::string_view contents) {
 }  // namespace
 
 std::string mediaTypeFor(std::string_view path, std::string_view contents) {
-  const std::string extension = lowerExtension(path);
-  for (const auto& [known, type] : kByExtension) {
-    if (extension == known) return std::string(type);
-  }
-  return std::string(sniff(contents));
+  return std::string(mediaTypeOfName(path).value_or(sniff(contents)));
 }
 
 }  // namespace tovani

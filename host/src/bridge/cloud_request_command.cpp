@@ -4,14 +4,32 @@ namespace tovani {
 
 namespace json = boost::json;
 
+namespace {
+
+// The key becomes a header line, so it must not be able to start another.
+bool isHeaderToken(std::string_view text) {
+  if (text.size() > 255) return false;
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c >= 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CloudRequest parseCloudRequest(const json::object& args) {
   const json::object& request = requireObject(args, "request");
-  return CloudRequest{
+  CloudRequest parsed{
       .method = std::string(requireString(request, "method")),
       .path = std::string(requireString(request, "path")),
       .body = optionalString(request, "body"),
       .authorization = optionalString(request, "authorization"),
+      .idempotencyKey = optionalString(request, "idempotencyKey"),
   };
+  if (parsed.idempotencyKey && !isHeaderToken(*parsed.idempotencyKey)) {
+    throw InvalidArguments("参数 idempotencyKey 只能由可见的 ASCII 字符组成");
+  }
+  return parsed;
 }
 
 json::value cloudResponseJson(const CloudResponse& response) {
@@ -21,10 +39,8 @@ json::value cloudResponseJson(const CloudResponse& response) {
   return result;
 }
 
-CommandHandler cloudRequestCommand(std::string apiRoot) {
-  return [apiRoot = std::move(apiRoot)](const json::object& args) {
-    return cloudResponseJson(performCloudRequest(apiRoot, parseCloudRequest(args)));
-  };
+CommandHandler cloudRequestCommand(const CloudRelay& relay) {
+  return [&relay](const json::object& args) { return cloudResponseJson(relay.perform(parseCloudRequest(args))); };
 }
 
 }  // namespace tovani

@@ -10,14 +10,14 @@
 
 namespace tovani {
 
-// `{ request: { method, path, body?, authorization? } }`; other fields are
-// ignored, wrong types refused.
+// `{ request: { method, path, body?, authorization?, idempotencyKey? } }`;
+// other fields are ignored, wrong types refused.
 CloudRequest parseCloudRequest(const boost::json::object& args);
 
 // `{ status, body }`, in that order.
 boost::json::value cloudResponseJson(const CloudResponse& response);
 
-// The `cloud_request` command relaying to `apiRoot` (e.g. "http://host/api/").
-CommandHandler cloudRequestCommand(std::string apiRoot);
+// The `cloud_request` command; `relay` must outlive the dispatcher's work.
+CommandHandler cloudRequestCommand(const CloudRelay& relay);
 
 }  // namespace tovani

@@ -11,13 +11,13 @@ CommandOutcome CommandOutcome::success(const json::value& result) { return {true
 
 CommandOutcome CommandOutcome::failure(std::string message) { return {false, std::move(message)}; }
 
-void CommandDispatcher::add(std::string name, CommandHandler handler) {
-  handlers_.insert_or_assign(std::move(name), std::move(handler));
+void CommandDispatcher::add(std::string name, CommandHandler handler, WorkerPool& lane) {
+  commands_.insert_or_assign(std::move(name), Command{std::move(handler), &lane});
 }
 
 void CommandDispatcher::invoke(std::string_view name, const json::value& args, CommandDone done) const {
-  const auto found = handlers_.find(name);
-  if (found == handlers_.end()) {
+  const auto found = commands_.find(name);
+  if (found == commands_.end()) {
     done(CommandOutcome::failure("未知命令：" + std::string(name)));
     return;
   }
@@ -26,7 +26,7 @@ void CommandDispatcher::invoke(std::string_view name, const json::value& args, C
     return;
   }
   // The work owns a copy of the command, so it may outlive the dispatcher.
-  pool_.post([handler = found->second, args = args.as_object(), done = std::move(done)] {
+  found->second.lane->post([handler = found->second.handler, args = args.as_object(), done = std::move(done)] {
     try {
       done(CommandOutcome::success(handler(args)));
     } catch (const std::exception& error) {

@@ -37,20 +37,24 @@ using CommandDone = std::function<void(CommandOutcome)>;
 
 class CommandDispatcher {
  public:
-  explicit CommandDispatcher(WorkerPool& pool) : pool_(pool) {}
-
-  void add(std::string name, CommandHandler handler);
+  // Each command runs on the pool it is added with, so commands of one kind
+  // never wait behind stalled work of another. `lane` must outlive the
+  // dispatcher.
+  void add(std::string name, CommandHandler handler, WorkerPool& lane);
 
   // Unknown names and arguments that are not an object are refused at once;
-  // everything else runs on the worker pool.
+  // everything else runs on the command's pool.
   void invoke(std::string_view name, const boost::json::value& args, CommandDone done) const;
 
   // A bridge message: the JSON text {"name": "...", "args": {...}}.
   void invokeMessage(std::string_view messageJson, CommandDone done) const;
 
  private:
-  WorkerPool& pool_;
-  std::map<std::string, CommandHandler, std::less<>> handlers_;
+  struct Command {
+    CommandHandler handler;
+    WorkerPool* lane;
+  };
+  std::map<std::string, Command, std::less<>> commands_;
 };
 
 // Typed readers for command arguments; each throws InvalidArguments.

@@ -4,18 +4,29 @@
 
 namespace tovani {
 
-// Names of the web view's script message handlers.
+// The host's handlers live in a script world of their own: a page's scripts
+// (and those of any frame it embeds, such as another site's iframe) cannot
+// see them. Only the host's own scripts in that world talk to them.
+inline constexpr std::string_view kHostScriptWorld = "tovani-host";
+// Names of the web view's script message handlers in that world.
 inline constexpr std::string_view kBridgeHandlerName = "tovani";
 inline constexpr std::string_view kOpenLinkHandlerName = "tovaniOpenLink";
+// The host's scripts run only in pages served from its own scheme.
+inline constexpr std::string_view kOwnPagesPattern = "tovani://app/*";
 
-// Installs window.__TOVANI_HOST__.invoke(name, args) in the host's own pages.
-// It posts the JSON text {"name":…, "args":{…}} to the bridge handler and
-// expects JSON text back. Inject at document start, in every frame.
-std::string_view bridgeScript();
+// Page world, top frame, document start: installs
+// window.__TOVANI_HOST__.invoke(name, args), which hands the JSON text
+// {"name":…, "args":{…}} to the host world by a DOM event on the document
+// and resolves with the parsed JSON answer.
+std::string_view pageBridgeScript();
 
-// Sends clicks on anchors with target "_blank" and an http(s)/mailto/tel
-// address to the open-link handler instead of navigating. Inject into every
-// page and frame.
+// Host world, top frame, document start: takes those events, posts them to
+// the bridge handler and sends the answer back the same way.
+std::string_view hostBridgeScript();
+
+// Host world, every frame of our pages, document end: sends clicks on
+// anchors with target "_blank" and an http(s)/mailto/tel address to the
+// open-link handler instead of navigating.
 std::string_view linkOpeningScript();
 
 // Logs "tovani-first-paint <epoch ms> <ms since navigation>" on the page's

@@ -43,8 +43,10 @@ struct PageHooks {
   // Called with the address of an intercepted link; true when the backend
   // should open it with the system's default handler.
   std::function<bool(std::string_view address)> mayOpenExternally;
-  std::string_view documentStartScript;  // bridge
-  std::string_view documentReadyScript;  // link opening
+  // Where each script goes is in page/page_scripts.h.
+  std::string_view pageBridgeScript;
+  std::string_view hostBridgeScript;
+  std::string_view linkOpeningScript;
 };
 
 // Thrown when the window or the web view cannot be created.
@@ -57,7 +59,8 @@ class ShellStartError : public std::runtime_error {
 // sit beside it). A backend provides: the window, the web view with the own
 // scheme answered by `serve`, the injected scripts, the command bridge with
 // reply (message handler "tovani"), the open-link handler ("tovaniOpenLink")
-// opening addresses with the system's default handler, and the web view's
+// opening addresses with the system's default handler, both handlers visible
+// only to the host's own script world, and the web view's
 // services (file chooser, dialogs, drag and drop, clipboard, editing
 // shortcuts, downloads through a native save dialog).
 class DesktopShell {

@@ -15,6 +15,9 @@ class Keyring {
   virtual std::optional<std::string> read(const std::string& key) = 0;
   virtual void store(const std::string& key, const std::string& value) = 0;
   virtual void erase(const std::string& key) = 0;
+  // Ends calls that are waiting (on the store or on an unlock prompt) and
+  // fails later ones, so that the application can quit at once.
+  virtual void cancelPending() = 0;
 };
 
 class KeyringUnavailable : public std::runtime_error {

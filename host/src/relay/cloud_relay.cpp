@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "common/utf8.h"
 #include "relay/cloud_address.h"
@@ -23,33 +24,26 @@ constexpr std::string_view kReadFailed = "读取云端响应失败：";
 }
 
 struct Exchange {
+  const std::atomic<bool>* stopping = nullptr;
   std::string body;
-  // Whether the head of the answer that is finally delivered has arrived: a
-  // failure after it is a read failure, before it a network failure.
-  bool finalHeadReceived = false;
-  bool currentHeadRedirects = false;
-  long currentStatus = 0;
 };
-
-std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& exchange = *static_cast<Exchange*>(user);
-  const std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    const auto space = line.find(' ');
-    exchange.currentStatus = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
-    exchange.currentHeadRedirects = false;
-  } else if (line.size() > 9 && (line.starts_with("Location:") || line.starts_with("location:"))) {
-    exchange.currentHeadRedirects = exchange.currentStatus >= 300 && exchange.currentStatus < 400;
-  } else if (line == "\r\n" || line == "\n") {
-    const bool interim = exchange.currentStatus >= 100 && exchange.currentStatus < 200;
-    if (!interim && !exchange.currentHeadRedirects) exchange.finalHeadReceived = true;
-  }
-  return size * count;
-}
 
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
   static_cast<Exchange*>(user)->body.append(data, size * count);
   return size * count;
+}
+
+// Called about once a second even while nothing moves, which is what lets
+// stop() end an exchange that waits on a silent service.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Exchange*>(user)->stopping->load() ? 1 : 0;
+}
+
+// Whether any request bytes left for the service (on the first or a
+// redirected request): from then on the service may have carried it out.
+bool requestWentOut(CURL* curl) {
+  long sent = 0;
+  return curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0;
 }
 
 struct CurlHandleDeleter {
@@ -75,8 +69,11 @@ bool isHttpMethodToken(std::string_view method) {
   return true;
 }
 
-CloudResponse performCloudRequest(std::string_view apiRoot, const CloudRequest& request) {
-  const std::string address = cloudAddress(apiRoot, request.path);
+CloudRelay::CloudRelay(std::string apiRoot, RelayLimits limits) : apiRoot_(std::move(apiRoot)), limits_(limits) {}
+
+CloudResponse CloudRelay::perform(const CloudRequest& request) const {
+  if (stopping_) fail(kNetworkFailed, "the application is closing");
+  const std::string address = cloudAddress(apiRoot_, request.path);
 
   initialiseCurlOnce();
   std::unique_ptr<CURL, CurlHandleDeleter> handle(curl_easy_init());
@@ -89,6 +86,8 @@ CloudResponse performCloudRequest(std::string_view apiRoot, const CloudRequest& 
   curl_easy_setopt(curl, CURLOPT_USERAGENT, std::string(kRelayUserAgent).c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   // An explicit (possibly empty) proxy stops libcurl reading http_proxy itself.
@@ -108,6 +107,9 @@ CloudResponse performCloudRequest(std::string_view apiRoot, const CloudRequest& 
   // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
   addHeader("Expect:");
   if (request.authorization && !request.authorization->empty()) addHeader("Authorization: " + *request.authorization);
+  if (request.idempotencyKey && !request.idempotencyKey->empty()) {
+    addHeader("Idempotency-Key: " + *request.idempotencyKey);
+  }
   if (request.body) {
     addHeader("Content-Type: application/json");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
@@ -122,16 +124,19 @@ CloudResponse performCloudRequest(std::string_view apiRoot, const CloudRequest& 
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
-  Exchange exchange;
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  Exchange exchange{.stopping = &stopping_};
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
 
   const CURLcode result = curl_easy_perform(curl);
   if (result != CURLE_OK) {
     const std::string description = *errorText ? errorText : curl_easy_strerror(result);
-    fail(exchange.finalHeadReceived ? kReadFailed : kNetworkFailed, description);
+    // A failure after the request went out (a lost connection, the time-out
+    // while the service works) is a lost answer, not an unsent request.
+    fail(requestWentOut(curl) ? kReadFailed : kNetworkFailed, description);
   }
   CloudResponse response;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

@@ -60,12 +60,14 @@ TEST_F(AssetLookup, ResolvesPathsInTheDocumentedOrder) {
       {"/about", "/about.html"},
       {"/assets/index-abc.js", "/assets/index-abc.js"},
       {"/no/such/page", "/index.html"},
-      {"/assets/missing.js", "/index.html"},
   };
   for (const auto& [request, expected] : cases) {
     const auto served = server.serve(request);
     ASSERT_TRUE(served) << request;
     EXPECT_EQ(served->path, expected) << request;
+  }
+  for (const char* missing : {"/assets/missing.js", "/director/assets/missing.css", "/director/models/other.glb"}) {
+    EXPECT_FALSE(server.serve(missing)) << missing;
   }
 }
 

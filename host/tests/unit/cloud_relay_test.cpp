@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "relay/cloud_address.h"
 #include "relay/cloud_relay.h"
@@ -11,8 +13,19 @@
 namespace tovani {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ReceivedRequest;
+using testing::StalledService;
 using testing::TestHttpServer;
+
+std::string failureOf(const CloudRelay& relay, const CloudRequest& request) {
+  try {
+    relay.perform(request);
+  } catch (const CloudRelayError& error) {
+    return error.what();
+  }
+  return "(no failure)";
+}
 
 TEST(CloudAddress, DropsEveryLeadingSlashAndKeepsTheRestAsGiven) {
   const std::string root = cloudApiRoot("https://cloud.example");
@@ -53,11 +66,12 @@ TEST(ProxyChoice, OnlyTheListedEnvironmentVariablesCount) {
   }
 }
 
-class CloudRelay : public ::testing::Test {
+class RelayExchange : public ::testing::Test {
  protected:
   // /api/status/NNN answers NNN with an error text, /api/bad-utf8 invalid
   // bytes, /api/moved redirects to /api/echo, /api/truncated promises more
-  // bytes than it sends; everything else answers 200 "ok".
+  // bytes than it sends, /api/dropped takes the request and closes without
+  // an answer; everything else answers 200 "ok".
   TestHttpServer server{[](const ReceivedRequest& request) {
     if (request.target.starts_with("/api/status/")) {
       return TestHttpServer::reply(std::stoi(request.target.substr(12)), R"({"error":{"message":"未登录"}})");
@@ -67,28 +81,23 @@ class CloudRelay : public ::testing::Test {
     if (request.target == "/api/truncated") {
       return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part");
     }
+    if (request.target == "/api/dropped") return std::string();
     return TestHttpServer::reply(200, "ok");
   }};
+  CloudRelay relayToServer{cloudApiRoot(server.origin())};
 
-  CloudResponse relay(CloudRequest request) { return performCloudRequest(cloudApiRoot(server.origin()), request); }
-
-  std::string failureOf(CloudRequest request, std::string_view apiRoot = {}) {
-    try {
-      performCloudRequest(apiRoot.empty() ? cloudApiRoot(server.origin()) : std::string(apiRoot), request);
-    } catch (const CloudRelayError& error) {
-      return error.what();
-    }
-    return "(no failure)";
-  }
+  CloudResponse relay(CloudRequest request) { return relayToServer.perform(request); }
+  std::string failureOf(CloudRequest request) { return tovani::failureOf(relayToServer, request); }
 };
 
-TEST_F(CloudRelay, SendsOnlyTheHeadersThatTheRequestAsksFor) {
+TEST_F(RelayExchange, SendsOnlyTheHeadersThatTheRequestAsksFor) {
   struct Case {
     CloudRequest request;
     std::string target;
     const char* authorization;  // nullptr: header absent
     const char* contentType;
     std::string body;
+    const char* idempotencyKey = nullptr;  // nullptr: header absent
   };
   const Case cases[] = {
       {{"GET", "/health", std::nullopt, std::nullopt}, "/api/health", nullptr, nullptr, ""},
@@ -99,6 +108,10 @@ TEST_F(CloudRelay, SendsOnlyTheHeadersThatTheRequestAsksFor) {
       {{"PUT", "projects/7", std::string(R"({"name":"新"})"), std::nullopt}, "/api/projects/7", nullptr,
        "application/json", R"({"name":"新"})"},
       {{"DELETE", "/projects/7", std::nullopt, std::string("Bearer t")}, "/api/projects/7", "Bearer t", nullptr, ""},
+      {{"POST", "/projects", std::string("{}"), std::nullopt, std::string("k-1")}, "/api/projects", nullptr,
+       "application/json", "{}", "k-1"},
+      {{"POST", "/projects", std::string("{}"), std::nullopt, std::string("")}, "/api/projects", nullptr,
+       "application/json", "{}"},
   };
   for (const Case& c : cases) {
     const CloudResponse response = relay(c.request);
@@ -108,7 +121,7 @@ TEST_F(CloudRelay, SendsOnlyTheHeadersThatTheRequestAsksFor) {
     SCOPED_TRACE(c.request.method + " " + c.request.path);
     EXPECT_EQ(seen.method, c.request.method);
     EXPECT_EQ(seen.target, c.target);
-    EXPECT_EQ(seen.headers.at("user-agent"), "TovaniStudio/0.2.0");
+    EXPECT_EQ(seen.headers.at("user-agent"), "TovaniStudio/" TOVANI_VERSION);
     EXPECT_FALSE(seen.headers.contains("expect"));
     EXPECT_FALSE(seen.headers.contains("cookie"));
     if (c.authorization) {
@@ -122,10 +135,15 @@ TEST_F(CloudRelay, SendsOnlyTheHeadersThatTheRequestAsksFor) {
       EXPECT_FALSE(seen.headers.contains("content-type"));
     }
     EXPECT_EQ(seen.body, c.body);
+    if (c.idempotencyKey) {
+      EXPECT_EQ(seen.headers.at("idempotency-key"), c.idempotencyKey);
+    } else {
+      EXPECT_FALSE(seen.headers.contains("idempotency-key"));
+    }
   }
 }
 
-TEST_F(CloudRelay, ErrorStatusesAreResultsWithTheServiceText) {
+TEST_F(RelayExchange, ErrorStatusesAreResultsWithTheServiceText) {
   for (int status : {401, 404, 500}) {
     const CloudResponse response = relay({"GET", "/status/" + std::to_string(status), std::nullopt, std::nullopt});
     EXPECT_EQ(response.status, status);
@@ -133,18 +151,18 @@ TEST_F(CloudRelay, ErrorStatusesAreResultsWithTheServiceText) {
   }
 }
 
-TEST_F(CloudRelay, InvalidUtf8BecomesReplacementCharacters) {
+TEST_F(RelayExchange, InvalidUtf8BecomesReplacementCharacters) {
   const CloudResponse response = relay({"GET", "/bad-utf8", std::nullopt, std::nullopt});
   EXPECT_EQ(response.body, "a\uFFFD\uFFFDb\uFFFD(");
 }
 
-TEST_F(CloudRelay, FollowsRedirects) {
+TEST_F(RelayExchange, FollowsRedirects) {
   const CloudResponse response = relay({"GET", "/moved", std::nullopt, std::nullopt});
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(server.received().back().target, "/api/echo");
 }
 
-TEST_F(CloudRelay, FailuresCarryTheirPrefix) {
+TEST_F(RelayExchange, FailuresSayWhetherTheRequestWentOut) {
   const std::string badMethod = failureOf({"GE T", "/health", std::nullopt, std::nullopt});
   EXPECT_TRUE(badMethod.starts_with("请求方法无效：")) << badMethod;
   EXPECT_GT(badMethod.size(), std::string("请求方法无效：").size());
@@ -153,14 +171,42 @@ TEST_F(CloudRelay, FailuresCarryTheirPrefix) {
   // A port that was just free: nothing listens there.
   std::string closedRoot;
   { TestHttpServer gone([](const ReceivedRequest&) { return std::string(); }); closedRoot = cloudApiRoot(gone.origin()); }
-  const std::string unreachable = failureOf({"GET", "/health", std::nullopt, std::nullopt}, closedRoot);
+  const std::string unreachable = tovani::failureOf(CloudRelay(closedRoot), {"GET", "/health", std::nullopt, std::nullopt});
   EXPECT_TRUE(unreachable.starts_with("云端网络请求失败：")) << unreachable;
 
-  const std::string unparsable = failureOf({"GET", "/health", std::nullopt, std::nullopt}, "http://[bad/api/");
+  const std::string unparsable =
+      tovani::failureOf(CloudRelay("http://[bad/api/"), {"GET", "/health", std::nullopt, std::nullopt});
   EXPECT_TRUE(unparsable.starts_with("云端网络请求失败：")) << unparsable;
 
+  // The service took these requests: they may have been carried out.
   const std::string truncated = failureOf({"GET", "/truncated", std::nullopt, std::nullopt});
   EXPECT_TRUE(truncated.starts_with("读取云端响应失败：")) << truncated;
+  const std::string dropped = failureOf({"POST", "/dropped", std::string("{}"), std::nullopt});
+  EXPECT_TRUE(dropped.starts_with("读取云端响应失败：")) << dropped;
+}
+
+TEST(CloudRelayLimits, AStalledServiceHoldsACallOnlyUntilTheTimeOut) {
+  StalledService stalled;
+  const CloudRelay relay(cloudApiRoot(stalled.origin()), {.connect = 2s, .total = 400ms});
+  const auto start = std::chrono::steady_clock::now();
+  const std::string failure = failureOf(relay, {"POST", "/projects", std::string("{}"), std::nullopt});
+  EXPECT_TRUE(failure.starts_with("读取云端响应失败：")) << failure;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(stalled.requestsTaken(), 1u);
+}
+
+TEST(CloudRelayLimits, StopEndsRunningExchangesAndRefusesNewOnes) {
+  StalledService stalled;
+  CloudRelay relay(cloudApiRoot(stalled.origin()));
+  auto running = std::async(std::launch::async, [&relay] {
+    return failureOf(relay, {"GET", "/projects", std::nullopt, std::nullopt});
+  });
+  while (stalled.requestsTaken() == 0) std::this_thread::sleep_for(10ms);
+  relay.stop();
+  ASSERT_EQ(running.wait_for(3s), std::future_status::ready) << "a stopped relay must not wait for the service";
+  EXPECT_TRUE(running.get().starts_with("读取云端响应失败："));
+  EXPECT_TRUE(failureOf(relay, {"GET", "/health", std::nullopt, std::nullopt}).starts_with("云端网络请求失败："));
+  EXPECT_EQ(stalled.requestsTaken(), 1u);
 }
 
 TEST(HttpMethodToken, AcceptsTokensKeepsCaseRefusesSeparators) {

@@ -2,6 +2,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <map>
@@ -18,7 +19,9 @@ namespace tovani {
 namespace {
 
 namespace json = boost::json;
+using namespace std::chrono_literals;
 using testing::ReceivedRequest;
+using testing::StalledService;
 using testing::TestHttpServer;
 
 class MemoryKeyring : public Keyring {
@@ -39,7 +42,9 @@ class MemoryKeyring : public Keyring {
     check();
     values_.erase(key);
   }
+  void cancelPending() override { cancelled = true; }
   bool available = true;
+  std::atomic<bool> cancelled = false;
 
  private:
   void check() const {
@@ -87,6 +92,10 @@ TEST_F(Bridge, RefusesUnknownCommandsAndMalformedArguments) {
        "参数 body 必须是文本或 null"},
       {R"({"name":"cloud_request","args":{"request":{"method":"GET","path":"/x","authorization":false}}})",
        "参数 authorization 必须是文本或 null"},
+      {R"({"name":"cloud_request","args":{"request":{"method":"POST","path":"/x","idempotencyKey":7}}})",
+       "参数 idempotencyKey 必须是文本或 null"},
+      {R"({"name":"cloud_request","args":{"request":{"method":"POST","path":"/x","idempotencyKey":"k\r\nX-Evil: 1"}}})",
+       "参数 idempotencyKey 只能由可见的 ASCII 字符组成"},
       {R"({"name":"credential_get","args":{"key":""}})", "参数 key 不能为空"},
       {R"({"name":"credential_set","args":{"key":"tovani-session"}})", "参数 value 必须是文本"},
       {R"({"args":{}})", "无效的命令消息"},
@@ -138,6 +147,31 @@ TEST_F(Bridge, MissingKeyringIsAClearRejection) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.payload, "系统钥匙串不可用：no Secret Service");
   }
+}
+
+TEST(StalledService, NeitherHoldsTheKeyringNorTheExit) {
+  StalledService stalled;
+  MemoryKeyring keyring;
+  auto app = std::make_unique<HostApp>(std::span<const EmbeddedAsset>{}, stalled.origin(), keyring);
+  constexpr int kStalledCalls = 12;  // more than the relay has threads
+  std::atomic<int> relayAnswers = 0;
+  for (int i = 0; i < kStalledCalls; ++i) {
+    app->commands().invokeMessage(R"({"name":"cloud_request","args":{"request":{"method":"GET","path":"/projects"}}})",
+                                  [&relayAnswers](CommandOutcome) { ++relayAnswers; });
+  }
+  std::promise<CommandOutcome> credential;
+  app->commands().invokeMessage(R"({"name":"credential_get","args":{"key":"tovani-session"}})",
+                                [&credential](CommandOutcome outcome) { credential.set_value(std::move(outcome)); });
+  auto answer = credential.get_future();
+  ASSERT_EQ(answer.wait_for(2s), std::future_status::ready) << "the keyring waited behind stalled relay calls";
+  EXPECT_EQ(answer.get().payload, "null");
+  EXPECT_EQ(relayAnswers, 0);
+
+  // Closing the application ends the stalled exchanges instead of waiting.
+  const auto closing = std::chrono::steady_clock::now();
+  app.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, 5s);
+  EXPECT_TRUE(keyring.cancelled);
 }
 
 TEST(CloudOriginSetting, TestOverrideNeedsTheTestSwitch) {

@@ -116,4 +116,12 @@ void TestHttpServer::serve(int client) {
   ::close(client);
 }
 
+StalledService::StalledService()
+    : released_(release_.get_future().share()), server_([released = released_](const ReceivedRequest&) {
+        released.wait();
+        return std::string();
+      }) {}
+
+StalledService::~StalledService() { release_.set_value(); }
+
 }  // namespace tovani::testing

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,6 +45,21 @@ class TestHttpServer {
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
   std::vector<std::thread> connections_;
+};
+
+// A service that takes every request and then answers nothing until it goes
+// away, like one that hangs mid-work.
+class StalledService {
+ public:
+  StalledService();
+  ~StalledService();
+  std::string origin() const { return server_.origin(); }
+  std::size_t requestsTaken() const { return server_.received().size(); }
+
+ private:
+  std::promise<void> release_;
+  std::shared_future<void> released_;
+  TestHttpServer server_;  // last: stopped while the others still exist
 };
 
 }  // namespace tovani::testing

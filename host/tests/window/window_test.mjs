@@ -6,7 +6,7 @@
 //   xvfb-run -a node window_test.mjs <tovani> <tovani-server> <dist-dir>
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
@@ -16,6 +16,19 @@ const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) =>
 const work = mkdtempSync(path.join(os.tmpdir(), 'tovani-window-'));
 const started = [];
 const checks = [];
+let media = null;
+let driverProcess = null;
+
+// Runs in a page of another origin inside our page: everything it might use
+// to reach the host's commands, and what became of each attempt.
+const foreignFrameProbe = `
+  const attempt = (action) => { try { action(); return 'reached'; } catch { return 'blocked'; } };
+  parent.postMessage({
+    bridge: typeof window.__TOVANI_HOST__,
+    handlers: [typeof window.webkit?.messageHandlers?.tovani, typeof window.webkit?.messageHandlers?.tovaniOpenLink],
+    parentBridge: attempt(() => parent.__TOVANI_HOST__.invoke('cloud_request', { request: { method: 'GET', path: '/projects' } })),
+    topEvent: attempt(() => top.document.dispatchEvent(new CustomEvent('tovani-host:call', { detail: '{}' }))),
+  }, '*');`;
 
 function check(name, body) {
   checks.push({ name, body });
@@ -100,14 +113,19 @@ async function main() {
   const server = startProcess(serverBinary, ['--listen', '127.0.0.1:0', '--data', path.join(work, 'server-data')]);
   const [, serverOrigin] = await firstLineMatching(server, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
 
-  // Another origin serving a picture, like the service's media files.
+  // Another origin, like the service's media files and any site a page may
+  // embed: it serves a picture, and a page that tries to reach the host.
   const picture = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8ffff3f0005fe02fea7d6a4bd0000000049454e44ae426082', 'hex');
-  const media = http.createServer((request, response) => {
+  media = http.createServer((request, response) => {
+    if (request.url === '/foreign.html') {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(`<!doctype html><script>${foreignFrameProbe}</script>`);
+      return;
+    }
     response.writeHead(200, { 'content-type': 'image/png', 'content-length': picture.length });
     response.end(picture);
   });
   await new Promise((resolve) => media.listen(0, '127.0.0.1', resolve));
-  started.push({ exitCode: null, kill: () => media.close() });
   const mediaOrigin = `http://127.0.0.1:${media.address().port}`;
 
   const opened = installRecordingBrowser();
@@ -123,7 +141,10 @@ async function main() {
   const [busAddress] = await firstLineMatching(bus, /unix:[^\n]+/);
 
   const driverPort = await freePort();
-  startProcess('WebKitWebDriver', [`--port=${driverPort}`], {
+  // Its own process group: the host and WebKit's helper processes it starts
+  // stay in it, so the teardown can tell when every one of them has ended.
+  driverProcess = startProcess('WebKitWebDriver', [`--port=${driverPort}`], {
+    detached: true,
     cwd: work,
     env: {
       ...process.env,
@@ -167,16 +188,19 @@ async function main() {
     assert.ok(shrunk.width >= 1050 && shrunk.height >= 680, `shrunk to ${shrunk.width} × ${shrunk.height}`);
   });
 
-  check('pages come from the embedded table, origin tovani://app', async () => {
-    const page = await inPage(`const done = arguments[0];
-      Promise.all(['/', '/director', '/director/index.html?instanceId=1&theme=dark'].map((p) => fetch(p).then((r) => r.text())))
-        .then((texts) => done({ origin: location.origin, texts, bridge: typeof window.__TOVANI_HOST__?.invoke }),
-              (error) => done({ error: String(error) }));`);
+  check('pages come from the embedded table, origin tovani://app; missing built files are not found', async () => {
+    const paths = ['/', '/director', '/director/index.html?instanceId=1&theme=dark', '/no/such/page',
+      '/assets/missing.js', '/director/assets/missing.css'];
+    const page = await inPage(`const [paths, done] = arguments;
+      Promise.all(paths.map((p) => fetch(p).then((r) => r.text().then((text) => ({ status: r.status, text })))))
+        .then((answers) => done({ origin: location.origin, answers, bridge: typeof window.__TOVANI_HOST__?.invoke }),
+              (error) => done({ error: String(error) }));`, paths);
     assert.equal(page.origin, 'tovani://app');
     assert.equal(page.bridge, 'function');
-    assert.equal(page.texts[0], readFileSync(path.join(distDir, 'index.html'), 'utf8'));
-    assert.equal(page.texts[1], readFileSync(path.join(distDir, 'director/index.html'), 'utf8'));
-    assert.equal(page.texts[2], page.texts[1]);
+    const main = readFileSync(path.join(distDir, 'index.html'), 'utf8');
+    const director = readFileSync(path.join(distDir, 'director/index.html'), 'utf8');
+    assert.deepEqual(page.answers.map((answer) => answer.status), [200, 200, 200, 200, 404, 404]);
+    assert.deepEqual(page.answers.slice(0, 4).map((answer) => answer.text), [main, director, director, main]);
   });
 
   check('cloud_request relays to tovani-server and answers {status, body}', async () => {
@@ -205,18 +229,38 @@ async function main() {
     assert.deepEqual(refusals[1], { error: true, message: '参数 method 必须是文本' });
   });
 
-  check('the director page in an iframe shares the origin and gets the bridge', async () => {
+  check('the director page in an iframe shares the origin; the commands stay with the top page', async () => {
     const frame = await inPage(`const done = arguments[0];
       const iframe = document.createElement('iframe');
       iframe.src = '/director/index.html?instanceId=test&theme=dark';
-      iframe.onload = () => done({ origin: iframe.contentWindow.location.origin, title: iframe.contentDocument.title,
-        bridge: typeof iframe.contentWindow.__TOVANI_HOST__?.invoke });
+      iframe.onload = () => { done({ origin: iframe.contentWindow.location.origin, title: iframe.contentDocument.title,
+        bridge: typeof iframe.contentWindow.__TOVANI_HOST__ }); iframe.remove(); };
       document.body.appendChild(iframe);`);
     assert.deepEqual(frame, {
       origin: 'tovani://app',
       title: readTitle(path.join(distDir, 'director/index.html')),
-      bridge: 'function',
+      bridge: 'undefined',
     });
+  });
+
+  check('a page of another origin in an iframe cannot reach any command', async () => {
+    const report = await inPage(`const [address, done] = arguments;
+      const iframe = document.createElement('iframe');
+      window.addEventListener('message', (event) => {
+        if (event.source === iframe.contentWindow) { done(event.data); iframe.remove(); }
+      });
+      iframe.src = address;
+      document.body.appendChild(iframe);`, `${mediaOrigin}/foreign.html`);
+    assert.deepEqual(report, {
+      bridge: 'undefined',
+      handlers: ['undefined', 'undefined'],
+      parentBridge: 'blocked',
+      topEvent: 'blocked',
+    });
+    // Our page itself sees the bridge object only, never the handlers behind it.
+    const handlers = await inPage(`arguments[0]([typeof window.webkit?.messageHandlers?.tovani,
+      typeof window.webkit?.messageHandlers?.tovaniOpenLink])`);
+    assert.deepEqual(handlers, ['undefined', 'undefined']);
   });
 
   check('the page may call the service directly (CORS with preflight)', async () => {
@@ -253,6 +297,8 @@ async function main() {
     assert.equal(recorded.trim(), 'https://example.com/tovani-download');
   });
 
+  const saveDialog = () => spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0];
+
   check('page downloads (blob:, data: and media addresses) go through the native save dialog', async () => {
     const downloads = [
       ['分镜.txt', `URL.createObjectURL(new Blob(['分镜 storyboard'], { type: 'text/plain' }))`, Buffer.from('分镜 storyboard')],
@@ -271,15 +317,21 @@ async function main() {
         anchor.remove();
         done();`);
       // Answered the way a user would: Enter keeps the suggested name in the
-      // starting folder.
-      const dialog = await waitFor('the save dialog', () =>
-        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).stdout.trim().split('\n')[0]);
-      spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
-      spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
+      // starting folder. A dialog that shows before it takes keys (on a busy
+      // machine) gets Enter again once it has had time to close.
       const saved = path.join(work, 'home', name);
-      assert.deepEqual(await waitFor(`the saved ${name}`, () => existsSync(saved) && readFileSync(saved).length > 0 && readFileSync(saved)), contents);
-      await waitFor('the dialog to close', () =>
-        spawnSync('xdotool', ['search', '--name', '保存文件'], { encoding: 'utf8' }).status !== 0);
+      const savedBytes = () => existsSync(saved) && readFileSync(saved).length > 0 && readFileSync(saved);
+      await waitFor(`the saved ${name}`, async () => {
+        const dialog = saveDialog();
+        if (dialog) {
+          spawnSync('xdotool', ['windowfocus', '--sync', dialog]);
+          spawnSync('xdotool', ['key', '--window', dialog, 'Return']);
+          await waitFor('the dialog to close', () => !saveDialog(), 3000).catch(() => {});
+        }
+        return savedBytes();
+      }, 30000);
+      assert.deepEqual(savedBytes(), contents);
+      await waitFor('the dialog to close', () => !saveDialog());
     }
     assert.equal(await webdriver('GET', `${session}/url`), 'tovani://app/index.html', 'the page stays where it was');
   });
@@ -296,28 +348,25 @@ async function main() {
     const window = spawnSync('xdotool', ['search', '--name', 'Tovani AI 漫剧工坊'], { encoding: 'utf8' }).stdout.trim().split('\n')[0];
     spawnSync('xdotool', ['windowfocus', '--sync', window]);
     const value = () => inPage(`arguments[0](document.getElementById('editing-check').value)`);
-    const press = async (...keys) => {
+    // Keys reach the page in order; each step waits for the field to show it.
+    const pressUntil = async (expected, what, ...keys) => {
       spawnSync('xdotool', ['key', '--delay', '50', ...keys]);
-      await sleep(300);
+      await waitFor(`${what} to give ${JSON.stringify(expected)}`, async () => (await value()) === expected, 5000)
+        .catch(async (error) => assert.fail(`${error.message}; the field holds ${JSON.stringify(await value())}`));
     };
-    await press('ctrl+v');
-    assert.equal(await value(), '剪贴板', 'paste brings back what the page wrote to the clipboard');
-    await press('ctrl+a', 'ctrl+c', 'End', 'ctrl+v');
-    assert.equal(await value(), '剪贴板剪贴板', 'select all, copy, End, paste');
-    await press('ctrl+a', 'ctrl+x');
-    assert.equal(await value(), '', 'cut');
-    await press('ctrl+z');
-    assert.equal(await value(), '剪贴板剪贴板', 'undo');
-    await press('ctrl+shift+z');
-    assert.equal(await value(), '', 'redo');
-    // A page that handles the key itself (the canvas's own undo) keeps it.
+    await pressUntil('剪贴板', 'paste of what the page wrote to the clipboard', 'ctrl+v');
+    await pressUntil('剪贴板剪贴板', 'select all, copy, End, paste', 'ctrl+a', 'ctrl+c', 'End', 'ctrl+v');
+    await pressUntil('', 'cut', 'ctrl+a', 'ctrl+x');
+    await pressUntil('剪贴板剪贴板', 'undo', 'ctrl+z');
+    await pressUntil('', 'redo', 'ctrl+shift+z');
+    // A page that handles the key itself (the canvas's own undo) keeps it:
+    // had the window undone as well, the field would hold the text before "x".
     await inPage(`const input = document.getElementById('editing-check');
       input.addEventListener('keydown', (event) => {
         if (event.ctrlKey && event.key === 'z') { event.preventDefault(); window.pageUndoCount = (window.pageUndoCount ?? 0) + 1; }
       });
       arguments[0]();`);
-    await press('ctrl+z');
-    assert.equal(await value(), '', 'the window must not undo a key the page took');
+    await pressUntil('x', 'a key the page took, then x', 'ctrl+z', 'x');
     assert.equal(await inPage('arguments[0](window.pageUndoCount)'), 1);
   });
 
@@ -401,6 +450,53 @@ function readTitle(file) {
   return readFileSync(file, 'utf8').match(/<title>([^<]*)<\/title>/)[1];
 }
 
+const hasEnded = (child) => child.exitCode !== null || child.signalCode !== null;
+
+// Whether a process of the group is still running (zombies do not count:
+// they hold no files open).
+function groupIsRunning(group) {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue; // ended meanwhile
+    }
+    const [state, , processGroup] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(processGroup) === group && state !== 'Z') return true;
+  }
+  return false;
+}
+
+function signalGroup(group, signal) {
+  try {
+    process.kill(-group, signal);
+  } catch {
+    // nothing left in it
+  }
+}
+
+// Everything started here has ended before its folder goes; a process still
+// writing there (a web process filling its shader cache) makes the removal fail.
+async function stopEverything() {
+  const stopped = started.filter((child) => !hasEnded(child)).map((child) =>
+    new Promise((resolve) => {
+      child.once('exit', resolve);
+      child.kill();
+    }));
+  if (media) stopped.push(new Promise((resolve) => media.close(resolve)));
+  if (driverProcess) {
+    const group = driverProcess.pid;
+    signalGroup(group, 'SIGTERM');
+    stopped.push(waitFor('the host and its web processes to end', () => !groupIsRunning(group), 10000).catch(() => {
+      signalGroup(group, 'SIGKILL');
+      return waitFor('the host and its web processes to be killed', () => !groupIsRunning(group), 10000);
+    }));
+  }
+  await Promise.all(stopped);
+}
+
 try {
   await main();
   console.log('window test passed');
@@ -408,7 +504,6 @@ try {
   console.error(error);
   process.exitCode = 1;
 } finally {
-  for (const child of started) if (child.exitCode === null) child.kill();
-  await sleep(200);
+  await stopEverything();
   rmSync(work, { recursive: true, force: true });
 }

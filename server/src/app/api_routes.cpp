@@ -5,6 +5,7 @@
 #include "auth/auth_routes.h"
 #include "canvas/canvas_routes.h"
 #include "chapters/chapter_routes.h"
+#include "idempotency/idempotent_writes.h"
 #include "projects/project_routes.h"
 #include "provider/provider_routes.h"
 #include "tasks/task_routes.h"
@@ -16,7 +17,7 @@ namespace tovani {
 
 void addApiRoutes(Router& router, AppContext& context) {
   router.add("GET", "/health", [](Request&) {
-    return Reply::json(boost::json::object{{"ok", true}, {"service", "tovani-server"}, {"version", "0.2.0"}});
+    return Reply::json(boost::json::object{{"ok", true}, {"service", "tovani-server"}, {"version", TOVANI_VERSION}});
   });
   addAuthRoutes(router, context);
   addProjectRoutes(router, context);
@@ -29,6 +30,8 @@ void addApiRoutes(Router& router, AppContext& context) {
   addTextRoutes(router, context);
   addTaskRoutes(router, context);
   addWriterRoutes(router, context);
+  // Last, so that it covers every write route above.
+  honourIdempotencyKeys(router, std::make_shared<RepeatCache>());
 }
 
 }  // namespace tovani

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/options.h"
-#include "assets/base64_stream.h"
+#include "common/base64.h"
 
 namespace tovani {
 

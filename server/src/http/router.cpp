@@ -50,6 +50,10 @@ void Router::add(std::string method, std::string pattern, Handler handler) {
   routes_.push_back({std::move(method), std::move(segments), std::move(handler)});
 }
 
+void Router::wrapHandlers(const std::function<Handler(const std::string& method, Handler handler)>& layer) {
+  for (auto& route : routes_) route.handler = layer(route.method, std::move(route.handler));
+}
+
 const Handler& Router::resolve(Request& request) const {
   const auto path = splitPath(request.path);
   bool pathKnown = false;

@@ -18,6 +18,10 @@ class Router {
  public:
   void add(std::string method, std::string pattern, Handler handler);
 
+  // Replaces each handler added so far with what `layer` makes of it, for
+  // rules that hold across routes (given the route's method).
+  void wrapHandlers(const std::function<Handler(const std::string& method, Handler handler)>& layer);
+
   // Fills request.params and returns the handler. Throws ApiError 404 for an
   // unknown path and 405 when the path exists for other methods only.
   const Handler& resolve(Request& request) const;

@@ -31,7 +31,7 @@ Reply StaticSite::serve(std::string_view requestPath) const {
     return std::filesystem::is_regular_file(root_ / name, ec);
   };
   const auto name = lookupSitePath(requestPath, isFile);
-  if (!name) throw notFound("页面不存在");
+  if (!name) throw notFound("文件不存在");
   std::ifstream file(root_ / *name, std::ios::binary);
   std::ostringstream content;
   content << file.rdbuf();

@@ -1,8 +1,7 @@
-#include <sodium.h>
-
 #include <algorithm>
 
 #include "ai/media_size.h"
+#include "common/base64.h"
 #include "tasks/job_steps.h"
 #include "tasks/media_keeping.h"
 #include "tasks/provider_reference.h"
@@ -15,15 +14,10 @@ namespace json = boost::json;
 
 namespace {
 
-std::string decodeBase64(std::string_view text) {
-  std::string bytes(text.size() * 3 / 4 + 3, '\0');
-  std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
-                        " \r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
-    throw ProviderError(502, "图片接口返回的图片数据无法解码", false);
-  }
-  bytes.resize(length);
-  return bytes;
+std::string decodeImageData(std::string_view text) {
+  auto bytes = decodeBase64(text);
+  if (!bytes) throw ProviderError(502, "图片接口返回的图片数据无法解码", false);
+  return std::move(*bytes);
 }
 
 json::array providerReferences(const JobState& job) {
@@ -74,7 +68,7 @@ void runImageJob(JobState& job) {
       std::string bytes;
       std::string mediaType = "image/png";
       if (const auto* data = fields.if_contains("b64_json"); data && data->is_string()) {
-        bytes = decodeBase64(data->get_string());
+        bytes = decodeImageData(data->get_string());
       } else if (const auto* url = fields.if_contains("url"); url && url->is_string()) {
         auto file = client.download(url->get_string());
         bytes = std::move(file.body);

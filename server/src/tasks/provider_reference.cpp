@@ -1,11 +1,10 @@
 #include "tasks/provider_reference.h"
 
-#include <sodium.h>
-
 #include <fstream>
 #include <iterator>
 
 #include "assets/media_folder.h"
+#include "common/base64.h"
 #include "http/mime.h"
 #include "media/media_name.h"
 #include "outbound/origin.h"
@@ -15,11 +14,7 @@ namespace tovani {
 namespace {
 
 std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
-  std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  encoded.pop_back();  // the terminating NUL
-  return "data:" + std::string(mediaType) + ";base64," + encoded;
+  return "data:" + std::string(mediaType) + ";base64," + encodeBase64(bytes);
 }
 
 // A picture of our media folder named by a /media/ path, read through the

@@ -45,6 +45,11 @@ TEST_F(HttpTest, ServesTheBuiltPagesWithTheLookupOrder) {
     EXPECT_EQ(response.header("content-type"), c.type) << c.path;
   }
   EXPECT_EQ(fetch("/assets/app-1a2b.js").header("cache-control"), "public, max-age=31536000, immutable");
+  for (const char* missing : {"/assets/app-0000.js", "/director/assets/app.css", "/director/models/x.glb"}) {
+    const auto response = fetch(missing);
+    EXPECT_EQ(response.status, 404) << missing;
+    EXPECT_EQ(response.errorMessage(), "文件不存在") << missing;
+  }
 }
 
 TEST_F(HttpTest, UnknownApiRoutesAndMethods) {
@@ -70,6 +75,8 @@ TEST_F(HttpTest, CorsForTheHostSchemeOnly) {
   EXPECT_EQ(preflight.status, 204);
   EXPECT_EQ(preflight.header("access-control-allow-origin"), "tovani://app");
   EXPECT_NE(preflight.header("access-control-allow-headers").find("Authorization"), std::string::npos);
+  // Writes from the desktop window carry their idempotency key.
+  EXPECT_NE(preflight.header("access-control-allow-headers").find("Idempotency-Key"), std::string::npos);
 
   const auto allowed = fetch("/api/health", {"Origin: tovani://app"});
   EXPECT_EQ(allowed.header("access-control-allow-origin"), "tovani://app");

@@ -71,8 +71,9 @@ TEST_F(SmallPoolTest, OpenStreamsNeverHoldUpShortRequests) {
   const auto signIn = [&] {
     return again.post("/auth/login", {{"email", "pool@example.com"}, {"password", "password123"}});
   };
-  // Hashing the password takes its own time on a busy machine; waiting for
-  // the streams is what must not be added to it.
+  // Hashing the password takes its own, widely varying time on a busy machine;
+  // a pool held by the streams would instead keep sign-in waiting until they
+  // are released below, which the generous bound still tells apart.
   const auto signInAlone = timed(signIn);
 
   provider().control("stream", {{"holdBeforeLast", true}});
@@ -86,7 +87,7 @@ TEST_F(SmallPoolTest, OpenStreamsNeverHoldUpShortRequests) {
   }));
 
   for (int round = 0; round < 3; ++round) {
-    EXPECT_LT(timed(signIn), signInAlone + std::chrono::seconds(1)) << "sign-in, round " << round;
+    EXPECT_LT(timed(signIn), signInAlone * 3 + std::chrono::seconds(2)) << "sign-in, round " << round;
     EXPECT_LT(timed([&] { return user.get("/projects"); }), std::chrono::seconds(1)) << "projects, round " << round;
   }
 

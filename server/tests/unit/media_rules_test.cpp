@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/asset_name.h"
-#include "assets/base64_stream.h"
+#include "common/base64.h"
 #include "assets/data_url.h"
 #include "assets/media_kind.h"
 #include "media/byte_range.h"

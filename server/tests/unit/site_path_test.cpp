@@ -23,8 +23,18 @@ TEST(SitePathTest, LookupOrder) {
       {"/director/", "director/index.html"},
       {"/director/index.html", "director/index.html"},
       {"/a%20b.txt", "a b.txt"},    {"/missing/page", "index.html"},
+      {"/assets", "index.html"},    {"/assetsmissing.js", "index.html"},
+      // Built-file folders answer only what is there.
+      {"/assets/missing.js", nullptr},
+      {"/%61ssets/missing.js", nullptr},
+      {"/director/assets/missing.js", nullptr},
+      {"/director/models/missing.glb", nullptr},
+      {"/director/nothing/", nullptr},
   };
-  for (const auto& c : cases) EXPECT_EQ(lookupSitePath(c.path, exists), c.expected) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(lookupSitePath(c.path, exists), c.expected ? std::optional<std::string>(c.expected) : std::nullopt)
+        << c.path;
+  }
   EXPECT_EQ(lookupSitePath("/x", [](const std::string&) { return false; }), std::nullopt);
 }
 

@@ -12,7 +12,9 @@ struct ScriptState {
 };
 
 // Only the host's own pages may use the commands: a foreign page that ends
-// up in the main frame must not read the keyring or use the relay.
+// up in the main frame must not read the keyring or use the relay. (Frames
+// cannot reach the handler at all: it lives in the host's script world,
+// whose bridge script runs in the top frame only.)
 bool mainFrameIsOwnPage(const ScriptState& state) {
   const char* uri = webkit_web_view_get_uri(state.view);
   const std::string ownPrefix = state.hooks->scheme + "://app/";
@@ -69,10 +71,14 @@ void onOpenLinkMessage(WebKitUserContentManager*, JSCValue* value, gpointer data
   g_free(address);
 }
 
-void addScript(WebKitUserContentManager* content, std::string_view source, WebKitUserScriptInjectionTime when) {
+// `world` null: the page's own world.
+void addScript(WebKitUserContentManager* content, std::string_view source, WebKitUserContentInjectedFrames frames,
+               WebKitUserScriptInjectionTime when, const char* world) {
   const std::string text(source);
-  WebKitUserScript* script =
-      webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, when, nullptr, nullptr);
+  const std::string ownPages(kOwnPagesPattern);
+  const char* const allowList[] = {ownPages.c_str(), nullptr};
+  WebKitUserScript* script = world ? webkit_user_script_new_for_world(text.c_str(), frames, when, world, allowList, nullptr)
+                                   : webkit_user_script_new(text.c_str(), frames, when, allowList, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }
@@ -83,14 +89,20 @@ void installPageScripts(WebKitUserContentManager* content, WebKitWebView* view, 
   auto* state = new ScriptState{&hooks, view};  // lives as long as the window
   const std::string bridge(kBridgeHandlerName);
   const std::string openLink(kOpenLinkHandlerName);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge.c_str(), nullptr);
+  const std::string world(kHostScriptWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge.c_str(), world.c_str());
   g_signal_connect(content, ("script-message-with-reply-received::" + bridge).c_str(), G_CALLBACK(onBridgeMessage),
                    state);
-  webkit_user_content_manager_register_script_message_handler(content, openLink.c_str(), nullptr);
+  webkit_user_content_manager_register_script_message_handler(content, openLink.c_str(), world.c_str());
   g_signal_connect(content, ("script-message-received::" + openLink).c_str(), G_CALLBACK(onOpenLinkMessage), state);
 
-  addScript(content, hooks.documentStartScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
-  addScript(content, hooks.documentReadyScript, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+  // The commands answer only the top-level page; frames get the link opener.
+  addScript(content, hooks.pageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr);
+  addScript(content, hooks.hostBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str());
+  addScript(content, hooks.linkOpeningScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, world.c_str());
 }
 
 }  // namespace tovani::gtk

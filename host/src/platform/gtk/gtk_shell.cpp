@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -116,7 +117,9 @@ class GtkDesktopShell : public DesktopShell {
     auto* self = static_cast<GtkDesktopShell*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, self->identity_->applicationId.c_str());
-    webkit_application_info_set_version(info, 0, 2, 0);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(self->identity_->version.c_str(), "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationWantsView), self);

@@ -1,4 +1,4 @@
-#include "assets/base64_stream.h"
+#include "common/base64.h"
 
 #include <array>
 #include <vector>
@@ -109,6 +109,25 @@ void appendBase64(std::string& out, const std::function<std::size_t(char*, std::
     encodeGroups(reinterpret_cast<const unsigned char*>(bytes.data()), filled, out);
     if (filled < kBytes) return;
   }
+}
+
+std::string encodeBase64(std::string_view bytes) {
+  std::string out;
+  out.reserve(base64Length(bytes.size()));
+  encodeGroups(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+  return out;
+}
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : text) {
+    if (c != ' ' && c != '\r' && c != '\n') compact.push_back(c);
+  }
+  std::string bytes;
+  Base64Decoder decoder([&bytes](std::string_view piece) { bytes.append(piece); });
+  if (!decoder.feed(compact) || !decoder.finish()) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace tovani

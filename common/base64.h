@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tovani {
+
+// The one base64 codec (standard alphabet, with padding) of the service and
+// the host.
 
 // Decodes base64 that arrives in pieces of any size and hands the bytes on in
 // pieces, so a large file never has to sit in memory decoded in one block.
@@ -34,5 +39,10 @@ class Base64Decoder {
 // and appends the text to out.
 void appendBase64(std::string& out, const std::function<std::size_t(char* buffer, std::size_t size)>& read);
 std::uint64_t base64Length(std::uint64_t bytes);
+
+std::string encodeBase64(std::string_view bytes);
+// Whole-text decoding; spaces and line breaks (some providers wrap long
+// payloads) are skipped. nullopt when the rest is not base64.
+std::optional<std::string> decodeBase64(std::string_view text);
 
 }  // namespace tovani
