@@ -1,4 +1,5 @@
 #include "storage/postgres/postgres_stores.h"
+#include "storage/task_columns.h"
 #include "util/clock.h"
 
 namespace tovani {
@@ -7,14 +8,9 @@ namespace {
 using postgres::Row;
 using postgres::Value;
 
-constexpr const char* kTaskColumns =
-    "id, owner_id, project_id, kind, model, prompt, request, status, progress, result, error, provider_task_id, "
-    "created_at, updated_at";
-// What the reads return: the stored columns and the holder.
-constexpr const char* kTaskFields =
-    "id, owner_id, project_id, kind, model, prompt, request, status, progress, result, error, provider_task_id, "
-    "created_at, updated_at, COALESCE(claimed_by, '')";
-constexpr const char* kUnfinished = "status IN ('queued', 'running')";
+constexpr const char* kTaskColumns = task_columns::kStored;
+constexpr const char* kTaskFields = task_columns::kRead;
+constexpr const char* kUnfinished = task_columns::kUnfinished;
 // Leases run on the database's clock, the one clock all instances share.
 constexpr const char* kLeaseEnd = "clock_timestamp() + $2::bigint * interval '1 millisecond'";
 

@@ -1,18 +1,14 @@
 #include "storage/sqlite/sqlite_task_store.h"
 
+#include "storage/task_columns.h"
 #include "util/clock.h"
 
 namespace tovani {
 namespace {
 
-constexpr const char* kTaskColumns =
-    "id, owner_id, project_id, kind, model, prompt, request, status, progress, result, error, provider_task_id, "
-    "created_at, updated_at";
-// What the reads return: the stored columns and the holder.
-constexpr const char* kTaskFields =
-    "id, owner_id, project_id, kind, model, prompt, request, status, progress, result, error, provider_task_id, "
-    "created_at, updated_at, COALESCE(claimed_by, '')";
-constexpr const char* kUnfinished = "status IN ('queued', 'running')";
+constexpr const char* kTaskColumns = task_columns::kStored;
+constexpr const char* kTaskFields = task_columns::kRead;
+constexpr const char* kUnfinished = task_columns::kUnfinished;
 // Writes where a task has got to; the caller adds what it must still be.
 const std::string kWriteProgress = std::string(
     "UPDATE generation_tasks SET status = ?1, progress = ?2, result = ?3, error = ?4, provider_task_id = ?5, "
