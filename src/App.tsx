@@ -1,4 +1,5 @@
 import './shell/shell.css';
+import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
 import { MediaLabPage } from './pages/media/MediaLabPage';
@@ -28,6 +29,8 @@ export function App() {
     switch (page) {
       case 'home':
         return <ProjectSpace notice={notice} onClearNotice={clearNotice} goToPage={goToPage} />;
+      case 'canvas':
+        return <NativeCanvas />;
       case 'image':
       case 'video':
         return <MediaLabPage key={page} kind={page} />;

@@ -1,3 +1,4 @@
+import './panels/install';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { startDesk } from './bridge/startDesk';

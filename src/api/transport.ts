@@ -10,6 +10,8 @@ export interface RequestOptions {
   body?: BodyInit | null;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /** Lets the request outlive the page (bodies up to 64 KiB); for a last save as the page goes away. */
+  keepalive?: boolean;
   /**
    * Straight to the service, never through the desktop host's relay, which
    * carries whole bodies only: for streamed answers, large uploads and
@@ -97,6 +99,7 @@ export function createTransport(deps: TransportDeps) {
       headers,
       body: options.json !== undefined ? JSON.stringify(options.json) : options.body,
       signal: options.signal,
+      keepalive: options.keepalive,
     });
   }
 

@@ -4,6 +4,7 @@ import { DEFAULT_DIRECTOR_VIEW, type ViewSnapshot } from '../core/cameras/camera
 import type { DirectorState } from '../core/editor/state';
 import { roundVec6 } from '../core/math/vec3';
 import { createFrameScheduler } from './frameScheduler';
+import { FiguresLayer } from './mannequin/figuresLayer';
 import { createSceneLayers } from './sceneLayers';
 
 /**
@@ -17,6 +18,7 @@ export class SceneView {
   readonly renderer: WebGLRenderer;
   readonly controls: OrbitControls;
   readonly stage;
+  readonly figures: FiguresLayer;
   private readonly layers;
   private readonly scheduler;
   private readonly resizeObserver: ResizeObserver;
@@ -37,6 +39,7 @@ export class SceneView {
 
     this.layers = createSceneLayers(this.scene);
     this.stage = this.layers.stage;
+    this.figures = new FiguresLayer(this.stage, this.requestRender);
 
     this.controls = new OrbitControls(this.camera, this.renderer.domElement);
     this.controls.enableDamping = true;
@@ -63,6 +66,7 @@ export class SceneView {
       this.layers.apply(settings, false);
       this.requestRender();
     }
+    this.figures.sync(state);
     const orbiting = state.viewMode === 'director';
     if (this.controls.enabled !== orbiting) this.controls.enabled = orbiting;
   }
@@ -102,6 +106,8 @@ export class SceneView {
     this.resizeObserver.disconnect();
     this.controls.removeEventListener('change', this.requestRender);
     this.controls.dispose();
+    // Figures share the loaded model's geometry with later views; they free only their own parts.
+    this.figures.dispose();
     this.scene.traverse(disposeObject);
     this.renderer.dispose();
     this.renderer.forceContextLoss();

@@ -426,6 +426,8 @@ async function main() {
     assert.equal(stored.inPageStorage, null);
   });
 
+  check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z', () => canvasInWindow(inPage));
+
   check('closing the window ends the host with status 0', async () => {
     await webdriver('DELETE', `${session}/window`).catch(() => {});
     const status = await waitFor('the host to end', () => existsSync(statusFile) && readFileSync(statusFile, 'utf8'));
@@ -444,6 +446,39 @@ async function main() {
   }
   await webdriver('DELETE', session).catch(() => {});
   if (failed) throw new Error(`${failed} of ${checks.length} window checks failed`);
+}
+
+// The canvas inside the real window: the page is driven by its own controls
+// from scripts (the driver cannot click here) and the shortcut is a real key
+// press through X, which the window must leave to the page.
+async function canvasInWindow(inPage) {
+  const act = (steps) => inPage(`const done = arguments[0];
+    const byText = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text || b.getAttribute('aria-label') === text);
+    try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`);
+  const until = (what, script) => waitFor(what, async () => (await act(`if (!(${script})) throw 'not yet'`)) === 'ok');
+  const nodeCount = () => inPage("arguments[0](document.querySelectorAll('.canvas-node').length)");
+
+  assert.equal(await act("byText('新建项目').click()"), 'ok');
+  await until('the new-project dialog', "document.querySelector('input[placeholder=\"例如：深海第七区\"]')");
+  assert.equal(await act(`const input = document.querySelector('input[placeholder="例如：深海第七区"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, '窗口分镜');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    byText('漫剧').click()`), 'ok');
+  assert.equal(await act("byText('创建并进入工作台').click()"), 'ok');
+  await until('the canvas', "document.body.innerText.includes('无限画布工作区') && !document.body.innerText.includes('正在恢复画布')");
+  assert.equal(await nodeCount(), 3, 'a new project opens with the starter example');
+  await until('the first save', "document.querySelector('.save-state.saved')");
+
+  assert.equal(await act("byText('添加文本').click(); document.activeElement.blur()"), 'ok');
+  assert.equal(await nodeCount(), 4);
+  const window = spawnSync('xdotool', ['search', '--name', 'Tovani AI 漫剧工坊'], { encoding: 'utf8' }).stdout.trim().split('\n')[0];
+  spawnSync('xdotool', ['windowfocus', '--sync', window]);
+  spawnSync('xdotool', ['key', 'ctrl+z']);
+  await waitFor('the undo', async () => (await nodeCount()) === 3);
+  spawnSync('xdotool', ['key', 'ctrl+shift+z']);
+  await waitFor('the redo', async () => (await nodeCount()) === 4);
+  // The document reaches the service through the window's relay.
+  await until('the save', "document.querySelector('.save-state.saved')");
 }
 
 function readTitle(file) {

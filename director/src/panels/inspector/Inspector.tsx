@@ -1,0 +1,19 @@
+import { useMemo } from 'react';
+import { chooseInspector } from '../../core/objects/inspectorChoice';
+import { useDeskState } from '../../frame/deskContext';
+import type { PoseTarget } from '../pose/poseTarget';
+import { CharacterInspector } from './CharacterInspector';
+
+/** The right sidebar's inspector, chosen from the selection and the view. */
+export function Inspector() {
+  const kind = useDeskState(chooseInspector);
+  const crowdId = useDeskState((state) => state.selectedCrowdId);
+  const objectId = useDeskState((state) => state.selectedObjectId);
+  const target = useMemo<PoseTarget | null>(() => {
+    if (kind !== 'character') return null;
+    if (crowdId) return { kind: 'crowd', id: crowdId };
+    return objectId ? { kind: 'character', id: objectId } : null;
+  }, [kind, crowdId, objectId]);
+  // Switching to another character starts its inspector afresh.
+  return target ? <CharacterInspector key={`${target.kind}:${target.id}`} target={target} /> : null;
+}

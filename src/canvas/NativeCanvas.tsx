@@ -1,0 +1,45 @@
+import { useRef, useState } from 'react';
+import { useStudio } from '../store/studio';
+import { downloadText } from '../util/download';
+import { canvasFileName } from './core/file';
+import { useCanvasDocument } from './persistence/useCanvasDocument';
+import { createPageEditor } from './state/pageEditor';
+import { EditorContext } from './view/editorContext';
+import { CanvasStage } from './view/stage/CanvasStage';
+import { TopBar } from './view/TopBar';
+import { useCanvasKeyboard } from './view/useCanvasKeyboard';
+
+/** The infinite canvas of the current comic-drama project. */
+export function NativeCanvas() {
+  const projectId = useStudio((studio) => studio.currentProjectId);
+  const projectName = useStudio((studio) => studio.projects.find((project) => project.id === studio.currentProjectId)?.name);
+  const stage = useRef<HTMLDivElement>(null);
+  const [editor] = useState(() => createPageEditor(stage, () => useStudio.getState().settings.imageModel));
+  const status = useCanvasDocument(editor, projectId);
+  useCanvasKeyboard(editor);
+
+  const exportCanvas = () => downloadText(canvasFileName(projectName), editor.exportText(projectId), 'application/json');
+  const importCanvas = async (file: File) => {
+    try {
+      editor.importText(await file.text());
+    } catch (error) {
+      window.alert(`无法导入画布：${(error as Error)?.message || '文件格式不正确'}`);
+    }
+  };
+
+  return (
+    <EditorContext.Provider value={editor}>
+      <section className="canvas-page">
+        <TopBar
+          projectName={projectName}
+          status={status}
+          onExport={exportCanvas}
+          onImport={importCanvas}
+          onFit={editor.fitView}
+          onOpenAssets={() => editor.notAvailable('素材上传')}
+        />
+        <CanvasStage editor={editor} loading={status.loading} stage={stage} />
+      </section>
+    </EditorContext.Provider>
+  );
+}

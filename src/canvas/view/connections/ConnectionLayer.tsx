@@ -1,0 +1,93 @@
+import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { arrowHead, connectionLabel, connectionPath, curvePath, inputAnchor, outputAnchor, previewPath } from '../../core/connections';
+import { connectionIndex, nodeIndex, related, stableCullArea, visibleConnectionIds } from '../../state/derived';
+import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
+
+/** Stroke widths in screen pixels; the arrowhead is six stroke widths in world units. */
+const STROKE = { plain: 2, related: 2.5, selected: 3 } as const;
+type Look = keyof typeof STROKE;
+
+const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
+  const { source, target, look } = useEditorShallow((state) => {
+    const connection = connectionIndex(state.content.connections).get(id);
+    const nodes = nodeIndex(state.content.nodes);
+    const look: Look = state.selectedConnection === id ? 'selected' : related(state).connections.has(id) ? 'related' : 'plain';
+    return { source: connection && nodes.get(connection.fromNodeId), target: connection && nodes.get(connection.toNodeId), look };
+  });
+  const shape = useMemo(() => {
+    if (!source || !target) return undefined;
+    const curve = connectionPath(source, target);
+    return { line: curvePath(curve), arrow: arrowHead(curve, STROKE[look] * 6) };
+  }, [source, target, look]);
+  if (!shape || !source || !target) return null;
+  return (
+    <g className={`connection ${look}`} data-connection-id={id}>
+      <path className="connection-line" d={shape.line} />
+      <path className="connection-arrow" d={shape.arrow} />
+      <path className="connection-pick" d={shape.line}>
+        <title>{connectionLabel(source.type, target.type)}</title>
+      </path>
+    </g>
+  );
+});
+
+/** How far the zoom may drift before strokes are restyled: 2 px stay within ±0.06 px. */
+const STROKE_TOLERANCE = 0.03;
+
+/**
+ * Keeps strokes at a constant width on screen: the layer's stroke scale follows
+ * the zoom directly, so that only the connection layer is restyled when it
+ * changes, and a smooth zoom restyles it only every few percent rather than on
+ * every frame.
+ */
+function useStrokeScale() {
+  const svg = useRef<SVGSVGElement>(null);
+  const { store } = useEditor();
+  useLayoutEffect(() => {
+    let applied = 0;
+    const apply = (zoom: number) => {
+      if (applied && Math.abs(zoom / applied - 1) < STROKE_TOLERANCE) return;
+      applied = zoom;
+      svg.current!.style.setProperty('--inv-zoom', String(1 / zoom));
+    };
+    apply(store.getState().viewport.zoom);
+    return store.subscribe((state, previous) => {
+      if (state.viewport.zoom !== previous.viewport.zoom) apply(state.viewport.zoom);
+    });
+  }, [store]);
+  return svg;
+}
+
+export const ConnectionLayer = memo(function ConnectionLayer() {
+  const ids = useEditorState((state) => visibleConnectionIds(state.content.nodes, state.content.connections, stableCullArea(state)));
+  const svg = useStrokeScale();
+  return (
+    <svg className="connection-layer" aria-hidden="true" ref={svg}>
+      {ids.map((id) => (
+        <ConnectionItem key={id} id={id} />
+      ))}
+    </svg>
+  );
+});
+
+/** The dashed line of a connection drag, from the origin's handle to the target or the pointer. */
+export const ConnectionPreview = memo(function ConnectionPreview() {
+  const drag = useEditorState((state) => state.connectionDrag);
+  const nodes = useEditorState((state) => state.content.nodes);
+  const zoom = useEditorState((state) => state.viewport.zoom);
+  if (!drag) return null;
+  const index = nodeIndex(nodes);
+  const origin = index.get(drag.originId);
+  if (!origin) return null;
+  const target = drag.targetId ? index.get(drag.targetId) : undefined;
+  const source = drag.side === 'source';
+  const start = source ? outputAnchor(origin) : inputAnchor(origin);
+  const end = target ? (source ? inputAnchor(target) : outputAnchor(target)) : drag.point;
+  const curve = previewPath(start, end, drag.side);
+  return (
+    <svg className="connection-layer preview" aria-hidden="true" style={{ '--inv-zoom': 1 / zoom } as CSSProperties}>
+      <path className="connection-preview" d={curvePath(curve)} />
+      <path className="connection-arrow preview" d={arrowHead(curve, STROKE.plain * 6)} />
+    </svg>
+  );
+});

@@ -1,0 +1,50 @@
+// What one node card shows, read from the editor state in one place so that
+// each card re-renders only when something it shows has changed.
+import { groupMembers, incomingCounts, nodeIndex, outgoingCounts, related } from '../../state/derived';
+import type { EditorState } from '../../state/state';
+import type { NativeNode } from '../../core/types';
+
+/** Below this zoom, card texts are too small to read and cards are drawn plainly. */
+export const FAR_ZOOM = 0.3;
+
+export interface NodeView {
+  node: NativeNode | undefined;
+  /** Zoomed out so far that only the card's frame and title are drawn. */
+  far: boolean;
+  selected: boolean;
+  related: boolean;
+  /** The current target of a connection drag. */
+  target: boolean;
+  /** The group a drag would drop into. */
+  dropTarget: boolean;
+  /** The single selected node while nothing is being moved: shows its tools. */
+  tools: boolean;
+  renaming: boolean;
+  busy: boolean;
+  /** Incoming connections. */
+  inputs: number;
+  outputs: number;
+  /** Members of a group node. */
+  members: number;
+}
+
+export function nodeView(state: EditorState, id: string): NodeView {
+  const node = nodeIndex(state.content.nodes).get(id);
+  const selected = state.selection.has(id);
+  const isGroup = node?.type === 'group';
+  const counted = isGroup || node?.type === 'config';
+  return {
+    node,
+    far: state.viewport.zoom < FAR_ZOOM,
+    selected,
+    related: related(state).nodes.has(id),
+    target: state.connectionDrag?.targetId === id,
+    dropTarget: state.dropGroupId === id,
+    tools: selected && state.selection.size === 1 && !state.transforming,
+    renaming: state.renamingNodeId === id,
+    busy: state.busyNodeId === id,
+    inputs: counted ? (incomingCounts(state.content.connections).get(id) ?? 0) : 0,
+    outputs: isGroup ? (outgoingCounts(state.content.connections).get(id) ?? 0) : 0,
+    members: isGroup ? (groupMembers(state.content.nodes).get(id)?.length ?? 0) : 0,
+  };
+}

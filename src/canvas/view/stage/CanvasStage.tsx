@@ -1,0 +1,80 @@
+import '../canvas.css';
+import { useLayoutEffect, useMemo, type RefObject } from 'react';
+import { canvasExtensions } from '../../extensions';
+import type { Editor } from '../../state/editor';
+import { useEditorState } from '../editorContext';
+import { Inspector } from '../overlays/Inspector';
+import { ActionMenu, CreateMenu } from '../overlays/Menus';
+import { MiniMap } from '../overlays/MiniMap';
+import { LoadingCover, Notice } from '../overlays/StageNotices';
+import { ToolDock } from '../overlays/ToolDock';
+import { ZoomDock } from '../overlays/ZoomDock';
+import { createPointerController } from './pointerController';
+import { Background, WorldLayer } from './WorldLayer';
+
+/** The director desk over the whole window, while its node exists. */
+function DirectorSlot({ editor }: { editor: Editor }) {
+  const nodeId = useEditorState((state) =>
+    state.openDirectorId && state.content.nodes.some((node) => node.id === state.openDirectorId && node.type === 'director')
+      ? state.openDirectorId
+      : undefined,
+  );
+  const Overlay = canvasExtensions.directorOverlay;
+  return nodeId && Overlay ? <Overlay nodeId={nodeId} close={editor.closeDirector} /> : null;
+}
+
+interface CanvasStageProps {
+  editor: Editor;
+  loading: boolean;
+  stage: RefObject<HTMLDivElement | null>;
+}
+
+/** The plane with its world layer and the overlays above it. */
+export function CanvasStage({ editor, loading, stage }: CanvasStageProps) {
+  const controller = useMemo(() => createPointerController(editor, () => stage.current), [editor, stage]);
+  const minimapOpen = useEditorState((state) => state.minimapOpen);
+  const cursor = useEditorState((state) => (state.tool === 'pan' || state.spaceHeld ? 'hand' : 'arrow'));
+
+  useLayoutEffect(() => {
+    const element = stage.current!;
+    const measure = () => editor.setStageSize({ width: element.clientWidth, height: element.clientHeight });
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    // React's wheel listener is passive; zooming must keep the page from scrolling.
+    element.addEventListener('wheel', controller.onWheel, { passive: false });
+    element.addEventListener('gesturestart', controller.onGestureStart);
+    element.addEventListener('gesturechange', controller.onGestureChange);
+    return () => {
+      observer.disconnect();
+      element.removeEventListener('wheel', controller.onWheel);
+      element.removeEventListener('gesturestart', controller.onGestureStart);
+      element.removeEventListener('gesturechange', controller.onGestureChange);
+      controller.dispose();
+    };
+  }, [editor, controller, stage]);
+
+  return (
+    <div
+      ref={stage}
+      className={`canvas-stage cursor-${cursor}`}
+      onPointerDown={controller.onPointerDown}
+      onDoubleClick={controller.onDoubleClick}
+      onContextMenu={controller.onContextMenu}
+      onPointerOver={controller.onPointerOver}
+      onPointerLeave={() => editor.setHovered(undefined)}
+    >
+      <Background />
+      <WorldLayer />
+      {minimapOpen && <MiniMap />}
+      <ToolDock />
+      <ZoomDock />
+      <Inspector />
+      {loading && <LoadingCover />}
+      <CreateMenu />
+      <ActionMenu />
+      <Notice />
+      <DirectorSlot editor={editor} />
+    </div>
+  );
+}

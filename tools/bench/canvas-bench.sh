@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Our canvas and React Flow side by side on a 5,000-node graph (see canvas/bench.mjs).
+set -euo pipefail
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$repo_root"
+npx vite build --config tools/bench/canvas/vite.config.ts
+node tools/bench/canvas/bench.mjs build/bin/tovani-server build/bench-canvas

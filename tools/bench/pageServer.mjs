@@ -1,0 +1,44 @@
+// Serves a page folder of the bench tools with Vite (TypeScript from anywhere in the repository,
+// the director page's public files at /) and opens it in Debian's Chromium.
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createServer } from 'vite';
+import { chromium } from 'playwright-core';
+import { writeModel } from '../mannequin/generate.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const CHROMIUM_FLAGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+/**
+ * Runs `use(page, url)` with `root`'s index.html open in a fresh Chromium; both the page server and
+ * the browser are closed afterwards, whatever happens.
+ */
+export async function withBenchPage(root, { viewport = { width: 1440, height: 900 }, extraFlags = [] } = {}, use) {
+  await writeModel();
+  const server = await createServer({
+    configFile: false,
+    root,
+    publicDir: resolve(repo, 'director/public'),
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, fs: { allow: [repo] } },
+  });
+  await server.listen();
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_FLAGS, ...extraFlags] });
+  try {
+    const page = await browser.newPage({ viewport });
+    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+    const { port } = server.httpServer.address();
+    await page.goto(`http://127.0.0.1:${port}/index.html`);
+    return await use(page);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
