@@ -51,6 +51,16 @@ std::size_t utf8Length(std::string_view text) {
   return count;
 }
 
+std::size_t utf16Length(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+    // A four-byte sequence lies outside the basic plane: a surrogate pair in UTF-16.
+    if ((c & 0xF8) == 0xF0) ++count;
+  }
+  return count;
+}
+
 std::string repairUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

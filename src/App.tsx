@@ -2,10 +2,12 @@ import './shell/shell.css';
 import { NativeCanvas } from './canvas/NativeCanvas';
 import { AccountPage } from './pages/account/AccountPage';
 import { LoginPage } from './pages/auth/LoginPage';
+import { ChatPage } from './pages/chat/ChatPage';
 import { MediaLabPage } from './pages/media/MediaLabPage';
 import { PendingPage } from './pages/pending/PendingPage';
 import { ProjectSpace } from './pages/projects/ProjectSpace';
 import { ModelSettingsPage } from './pages/settings/ModelSettingsPage';
+import { WriterPage } from './pages/writer/WriterPage';
 import { BootScreen } from './shell/BootScreen';
 import { pageLabels } from './shell/pages';
 import { Sidebar } from './shell/Sidebar';
@@ -24,6 +26,7 @@ export function App() {
 
   if (boot.booting) return <BootScreen failure={boot.failure} />;
   if (!user) return <LoginPage />;
+  const userId = user.id;
 
   function renderPage() {
     switch (page) {
@@ -34,10 +37,16 @@ export function App() {
       case 'image':
       case 'video':
         return <MediaLabPage key={page} kind={page} />;
+      case 'chat':
+        return <ChatPage key={userId} userId={userId} onOpenSettings={() => goToPage('settings')} />;
       case 'account':
         return <AccountPage />;
       case 'settings':
         return <ModelSettingsPage />;
+      case 'novel':
+      case 'script':
+        // Keyed by kind: each page starts afresh, with its own assist choice.
+        return <WriterPage key={page} kind={page} />;
       default:
         return <PendingPage label={pageLabels[page]} />;
     }

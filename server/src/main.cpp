@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include "app/api_routes.h"
 #include "app/options.h"
 #include "assets/media_folder.h"
+#include "auth/auth_routes.h"
+#include "auth/authenticate.h"
 #include "http/server.h"
 #include "media/media_files.h"
 #include "provider/key_sealer.h"
@@ -36,15 +39,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   ServerOptions options = parsed.options;
+  // Everything the service creates (database, its journals, media) is the
+  // user's alone, whatever umask it was started with.
+  ::umask(077);
   try {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
     std::filesystem::create_directories(options.dataDir);
     std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
+    // Resolved once: what lies under the data directory is found the same way for the whole run.
+    options.dataDir = std::filesystem::canonical(options.dataDir).string();
 
     const auto storage = openStorage(options);
-    LoginThrottle loginThrottle(storage->store().loginAttempts);
+    LoginThrottle::Settings throttleSettings;
+    throttleSettings.registrationsPerHour = options.registrationsPerHour;
+    LoginThrottle loginThrottle(storage->store().loginAttempts, throttleSettings);
     const KeySealer keySealer =
         options.secretKeyFile.empty()
             ? KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key")
@@ -54,15 +64,24 @@ int main(int argc, char** argv) {
     Router api;
     addApiRoutes(api, context);
 
-    HttpServer server({options.host, options.port, options.maxBodyBytes, options.workerThreads, options.aiWorkerThreads},
-                      api);
+    HttpLimits limits;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    limits.bodyBudgetBytes = options.bodyBudgetBytes;
+    limits.maxConnections = options.maxConnections;
+    limits.requestTimeout = options.requestTimeout;
+    HttpServer server(
+        {options.host, options.port, options.workerThreads, options.aiWorkerThreads, limits, options.trustedProxies}, api);
+    server.addLane(kPasswordLane, passwordThreads(), kPasswordLaneCapacity, kPasswordLaneBusy, kPasswordNiceness);
+    server.checkSessionsWith([&context](const Request& request) { return hasLiveSession(context.store, request); });
     // The origin list needs the real port when a free one was picked.
     options.port = server.port();
     auto origins = builtInOrigins(options);
     origins.insert(origins.end(), options.allowedOrigins.begin(), options.allowedOrigins.end());
     server.allowOrigins(std::move(origins));
     const MediaFolder media(options);
-    server.mount("/media/", [folder = media.path()](Request& request) { return serveMedia(folder, request); });
+    server.mount("/media/", [folder = std::filesystem::canonical(media.path())](Request& request) {
+      return serveMedia(folder, request);
+    });
     if (!options.webRoot.empty() && std::filesystem::is_directory(options.webRoot)) {
       server.serveSite(StaticSite(options.webRoot));
     }

@@ -2,7 +2,8 @@
 import { hostBridge } from './bridge';
 import { resolveMediaUrlIn } from './media';
 import { runtimeSettings } from './runtime';
-import { browserVault, createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
+import { bearerToken, cookieSessionFetch, cookieVault } from './cookieSession';
+import { createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
 import { createTransport } from './transport';
 import { sleep } from '../util/sleep';
 
@@ -32,16 +33,21 @@ export const {
   CLOUD_API_ROOT,
 } = settings;
 
-// The system keyring inside the host; the browser's own storage in a plain
-// browser, which has no way to the system keyring (reasons at browserVault);
-// memory only anywhere else, where no protected store exists.
+// A plain browser is served by the service itself and keeps the session in
+// the service's cookie (see cookieSession).
+const cookieSession = !desktopRuntime;
+
+// The system keyring inside the host; in a plain browser only a mark that the
+// cookie session exists; memory only anywhere else, where no protected store exists.
 function tokenVault(): TokenVault {
   const bridge = hostBridge();
   if (bridge) return keyringVault(bridge);
-  return desktopRuntime ? memoryVault() : browserVault(globalThis.localStorage);
+  return desktopRuntime ? memoryVault() : cookieVault(globalThis.localStorage);
 }
 
 export const { sessionToken, setSessionToken, initSessionToken } = createSessionTokenStore(tokenVault);
+
+const pageFetch: typeof fetch = (input, init) => globalThis.fetch(input, init);
 
 // 128 random bits; getRandomValues works in pages that are not a secure
 // context too, unlike randomUUID.
@@ -52,9 +58,9 @@ function newIdempotencyKey(): string {
 
 export const { apiFetch, apiRequest } = createTransport({
   settings,
-  fetch: (input, init) => globalThis.fetch(input, init),
+  fetch: cookieSession ? cookieSessionFetch(pageFetch) : pageFetch,
   bridge: hostBridge,
-  token: sessionToken,
+  token: () => bearerToken(sessionToken()),
   sleep,
   newKey: newIdempotencyKey,
 });

@@ -1,6 +1,6 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { HostBridge } from './bridge';
-import { browserVault, createSessionTokenStore, keyringVault, SESSION_TOKEN_KEY } from './sessionToken';
+import { createSessionTokenStore, keyringVault, SESSION_TOKEN_KEY } from './sessionToken';
 
 function fakeKeyring(working: boolean) {
   const saved = new Map<string, string>();
@@ -20,16 +20,6 @@ function fakeKeyring(working: boolean) {
     }),
   };
   return { bridge, saved };
-}
-
-function fakeStorage() {
-  const values = new Map<string, string>();
-  return {
-    values,
-    getItem: (key: string) => values.get(key) ?? null,
-    setItem: (key: string, value: string) => void values.set(key, value),
-    removeItem: (key: string) => void values.delete(key),
-  };
 }
 
 describe('session token', () => {
@@ -56,22 +46,6 @@ describe('session token', () => {
     await expect(store.setSessionToken('abc')).resolves.toBeUndefined();
     expect(store.sessionToken()).toBe('abc');
     await expect(store.setSessionToken('')).resolves.toBeUndefined();
-    expect(store.sessionToken()).toBe('');
-  });
-
-  test('in a browser the token is stored under tovani-session and removed with the empty text', async () => {
-    const storage = fakeStorage();
-    const store = createSessionTokenStore(() => browserVault(storage));
-    await store.setSessionToken('abc');
-    expect(storage.values.get('tovani-session')).toBe('abc');
-    await store.setSessionToken('');
-    expect(storage.values.has('tovani-session')).toBe(false);
-  });
-
-  test('an unreadable store at start means no session', async () => {
-    const broken = { ...fakeStorage(), getItem: () => { throw new Error('SecurityError'); } };
-    const store = createSessionTokenStore(() => browserVault(broken));
-    await expect(store.initSessionToken()).resolves.toBeUndefined();
     expect(store.sessionToken()).toBe('');
   });
 });

@@ -46,28 +46,6 @@ export function keyringVault(bridge: HostBridge): TokenVault {
   };
 }
 
-/**
- * In a plain browser the page cannot reach the system's credential store, so
- * the token goes to the browser's own storage for this origin. That storage
- * sits in the user's browser profile, readable only by this origin's pages and
- * protected by the operating system's account permissions; it is the
- * strongest store a web page has. The service keeps only a hash of the token
- * and ends it at sign-out or on a password change.
- */
-export function browserVault(storage: Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>): TokenVault {
-  return {
-    async load() {
-      return storage.getItem(SESSION_TOKEN_KEY) ?? '';
-    },
-    async save(token) {
-      storage.setItem(SESSION_TOKEN_KEY, token);
-    },
-    async remove() {
-      storage.removeItem(SESSION_TOKEN_KEY);
-    },
-  };
-}
-
 /** Pages of other schemes without the host's bridge keep the token for the run only. */
 export function memoryVault(): TokenVault {
   return {

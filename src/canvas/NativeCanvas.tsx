@@ -2,12 +2,16 @@ import { useRef, useState } from 'react';
 import { useStudio } from '../store/studio';
 import { downloadText } from '../util/download';
 import { canvasFileName } from './core/file';
+import { CanvasDirectorOverlay } from './director/CanvasDirectorOverlay';
+import { registerDirectorOverlay } from './extensions';
 import { useCanvasDocument } from './persistence/useCanvasDocument';
 import { createPageEditor } from './state/pageEditor';
 import { EditorContext } from './view/editorContext';
 import { CanvasStage } from './view/stage/CanvasStage';
 import { TopBar } from './view/TopBar';
 import { useCanvasKeyboard } from './view/useCanvasKeyboard';
+
+registerDirectorOverlay(CanvasDirectorOverlay);
 
 /** The infinite canvas of the current comic-drama project. */
 export function NativeCanvas() {

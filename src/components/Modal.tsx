@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { X } from 'lucide-react';
+import { isInputMethodKey } from '../util/enterKey';
 import { focusablesIn, wrappedFocus } from './focusables';
 
 export function Modal({ title, onClose, children }: { title: string; onClose: () => void; children: ReactNode }) {
@@ -17,7 +18,8 @@ export function Modal({ title, onClose, children }: { title: string; onClose: ()
   }, [opener]);
 
   function onKeyDown(event: KeyboardEvent<HTMLElement>) {
-    if (event.key === 'Escape') {
+    // Escape while an input method composes only drops the candidates.
+    if (event.key === 'Escape' && !isInputMethodKey(event)) {
       event.stopPropagation();
       onClose();
       return;

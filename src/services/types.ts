@@ -87,3 +87,32 @@ export interface DraftVersion {
   label: string;
   source: string;
 }
+
+/** What an assist operation works on, and whether a create may write over a written first chapter. */
+export interface WriterTarget {
+  chapterId?: string;
+  replace?: boolean;
+}
+
+/** A version as listed: its chapter (null for the whole project) and that text's length. */
+export interface VersionEntry {
+  id: string;
+  chapterId: string | null;
+  title: string;
+  label: string;
+  source: string;
+  createdAt: string;
+  length: number;
+}
+
+export interface VersionPreview extends VersionEntry {
+  chapters: Pick<Chapter, 'id' | 'title' | 'content'>[];
+}
+
+export interface VersionRestore {
+  restored: VersionEntry;
+  /** The version holding what the restore replaced. */
+  before: VersionEntry;
+  /** The restored chapter; a new id when it had been deleted. */
+  chapterId: string | null;
+}

@@ -9,6 +9,8 @@ import {
   newAccount,
   openStudio,
   serveUpdateManifest,
+  sessionCookie,
+  signedInMark,
   signIn,
   storedToken,
 } from './support/studio';
@@ -27,7 +29,7 @@ async function freshContext() {
   return context;
 }
 
-/** A context that starts with this session's token stored, as after an earlier run. */
+/** A context that starts with this session in place, as after an earlier run. */
 async function returningContext(session: ApiSession) {
   const context = await env.browser.newContext({ storageState: await session.browserState() });
   await serveUpdateManifest(context);
@@ -40,18 +42,26 @@ test('sign in: a wrong password shows the service message; the administrator get
 
   await signIn(page, admin.account.email, 'not the password');
   await expect(page.getByRole('alert').innerText()).resolves.toBe('邮箱或密码错误');
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
+  expect(await sessionCookie(context)).toBeUndefined();
 
   await signIn(page, admin.account.email, admin.account.password);
   await expectSignedIn(page, admin.account);
   const profile = page.locator('.profile');
   await expect(profile.getByText('超级管理员').isVisible()).resolves.toBe(true);
   await expect(profile.locator('.avatar').innerText()).resolves.toBe('L');
-  expect(await storedToken(page)).toMatch(/.+/);
+  // The session is a cookie out of the page's reach; the page keeps only a mark.
+  expect(await sessionCookie(context)).toMatchObject({ httpOnly: true, sameSite: 'Strict', path: '/api' });
+  expect(await page.evaluate(() => document.cookie)).not.toContain('tovani_session');
+  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBe('1');
+  await page.reload();
+  await expectSignedIn(page, admin.account);
 
   await page.getByRole('button', { name: '退出' }).click();
   await expectSignInPage(page);
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
+  await expect.poll(() => sessionCookie(context)).toBeUndefined();
   await expect(page.getByLabel('密码').inputValue()).resolves.toBe('');
   await context.close();
 });
@@ -119,7 +129,7 @@ test('signing in again: the projects are there at once, and a workspace is only 
   await studio.close();
 });
 
-test('without a token no request is made; a stored token that the service rejects is removed', async () => {
+test('without a session no request is made; a session that the service rejects is forgotten', async () => {
   const context = await freshContext();
   const apiRequests: string[] = [];
   context.on('request', (request) => request.url().includes('/api/') && apiRequests.push(request.url()));
@@ -127,16 +137,24 @@ test('without a token no request is made; a stored token that the service reject
   await expectSignInPage(page);
   await page.waitForLoadState('networkidle');
   expect(apiRequests).toEqual([]);
-  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'revoked-or-made-up'));
+  // A token an earlier version kept in the clear is dropped without being used.
+  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'a'.repeat(64)));
+  await page.reload();
+  await expectSignInPage(page);
+  await page.waitForLoadState('networkidle');
+  expect(apiRequests).toEqual([]);
+  expect(await storedToken(page)).toBeNull();
+  // A mark without a live cookie behind it.
+  await page.evaluate(() => window.localStorage.setItem('tovani-signed-in-v1', '1'));
   const me = page.waitForResponse((response) => response.url().endsWith('/api/auth/me'));
   await page.reload();
   expect((await me).status()).toBe(401);
   await expectSignInPage(page);
-  expect(await storedToken(page)).toBeNull();
+  expect(await signedInMark(page)).toBeNull();
   await context.close();
 });
 
-test('a server fault while the session is checked keeps the token and offers a retry', async () => {
+test('a server fault while the session is checked keeps the session and offers a retry', async () => {
   const session = await registerThroughApi(env.server.origin);
   const context = await returningContext(session);
   await context.route('**/api/auth/me', (route) => route.fulfill({ status: 502, body: '' }));
@@ -145,7 +163,7 @@ test('a server fault while the session is checked keeps the token and offers a r
   const failure = page.getByRole('alert');
   await failure.getByText('无法恢复登录状态').waitFor();
   await expect(failure.innerText()).resolves.toContain('请求失败 502，请稍后重试。');
-  expect(await storedToken(page)).toBe(session.token);
+  expect(await signedInMark(page)).toBe('1');
 
   await context.unroute('**/api/auth/me');
   await page.getByRole('button', { name: '重试' }).click();
@@ -169,11 +187,11 @@ test('a full local storage during the boot ends it with a message instead of han
   await session.dispose();
 });
 
-test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the token kept', async () => {
+test('with the service unreachable the boot screen stays through 24 health checks, then sign-in with the session kept', async () => {
   const context = await freshContext();
   const page = await openStudio(context, env.server.origin);
   await expectSignInPage(page);
-  await page.evaluate(() => window.localStorage.setItem('tovani-session', 'kept-for-later'));
+  await page.evaluate(() => window.localStorage.setItem('tovani-signed-in-v1', '1'));
   let checks = 0;
   // Both the page's own /api and the cloud root it falls back to are cut off.
   await page.route('**/api/health', (route) => {
@@ -187,7 +205,7 @@ test('with the service unreachable the boot screen stays through 24 health check
   expect(Date.now() - started).toBeGreaterThanOrEqual(24 * 250);
   // Each check tries the page's own root and then the cloud root once.
   expect(checks).toBe(48);
-  expect(await storedToken(page)).toBe('kept-for-later');
+  expect(await signedInMark(page)).toBe('1');
   await context.close();
 });
 
@@ -219,7 +237,7 @@ test('a password change keeps this session and ends the one on another device', 
 
   await there.reload();
   await expectSignInPage(there);
-  expect(await storedToken(there)).toBeNull();
+  expect(await signedInMark(there)).toBeNull();
 
   await page.reload();
   await expectSignedIn(page, account);

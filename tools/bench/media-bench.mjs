@@ -7,46 +7,11 @@
 //                 1.4 s around one task-list refresh whose answer is unchanged,
 //                 less the same in a window between two refreshes (medians of
 //                 8); beside it, a bare fetch of the same list for comparison.
-// Chromium is driven over a bare DevTools connection with only the Runtime,
-// Page and Performance domains, because network recording (which browser
-// automation libraries switch on) costs the page more than the refresh itself.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
+import { call, clickNav, median, openPage, runCleanups, signIn, sleep, startChromium, startServiceWithProvider } from './browserBench.mjs';
 
-const repo = path.resolve(import.meta.dirname, '../..');
 const TASKS = 500;
 const COMPLETED = 40;
 const WINDOW_MS = 1400;
-const cleanups = [];
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, ms)));
-
-function start(command, args, pattern, stream = 'stdout') {
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  cleanups.push(() => child.kill());
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child[stream].on('data', (chunk) => {
-      out += chunk;
-      const match = pattern.exec(out);
-      if (match) resolve(match[1]);
-    });
-    child.on('exit', (code) => reject(new Error(`${command} ended (${code}): ${out}`)));
-  });
-}
-
-async function call(origin, token, method, route, body) {
-  const response = await fetch(origin + route, {
-    method,
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${await response.text()}`);
-  return response.json();
-}
 
 async function seed(origin, provider) {
   const { token } = await call(origin, '', 'POST', '/api/auth/register', { name: 'bench', email: 'media-bench@example.com', password: 'password123' });
@@ -66,84 +31,12 @@ async function seed(origin, provider) {
   }
 }
 
-/** One page of a Chromium reached over its DevTools socket. */
-async function openPage(debuggerUrl) {
-  const socket = new WebSocket(debuggerUrl);
-  await new Promise((resolve, reject) => {
-    socket.onopen = resolve;
-    socket.onerror = reject;
-  });
-  cleanups.unshift(() => socket.close());
-  let nextId = 0;
-  const waiting = new Map();
-  socket.onmessage = (event) => {
-    const message = JSON.parse(event.data);
-    const pending = waiting.get(message.id);
-    if (!pending) return;
-    waiting.delete(message.id);
-    if (message.error) pending.reject(new Error(message.error.message));
-    else pending.resolve(message.result);
-  };
-  const send = (method, params = {}, sessionId) =>
-    new Promise((resolve, reject) => {
-      nextId += 1;
-      waiting.set(nextId, { resolve, reject });
-      socket.send(JSON.stringify({ id: nextId, method, params, sessionId }));
-    });
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const page = (method, params) => send(method, params, sessionId);
-  const evaluate = async (expression) => {
-    const { result, exceptionDetails } = await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-    if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
-    return result.value;
-  };
-  const until = async (condition) => {
-    for (let tries = 0; tries < 600; tries += 1) {
-      if (await evaluate(condition).catch(() => false)) return;
-      await sleep(100);
-    }
-    throw new Error(`timed out waiting for ${condition}`);
-  };
-  await page('Performance.enable', { timeDomain: 'threadTicks' });
-  const cpuTime = async () => {
-    const { metrics } = await page('Performance.getMetrics');
-    return metrics.find((metric) => metric.name === 'ThreadTime').value * 1000;
-  };
-  return { page, evaluate, until, cpuTime };
-}
-
-const clickNav = (label) => `[...document.querySelectorAll('.sidebar button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)}).click()`;
-
 async function main() {
-  const provider = await start(process.execPath, [path.join(repo, 'tools/fake-provider/server.mjs')], /listening on (http:\/\/127\.0\.0\.1:\d+)/);
-  const data = mkdtempSync(path.join(os.tmpdir(), 'tovani-media-bench-'));
-  cleanups.push(() => rmSync(data, { recursive: true, force: true }));
-  const origin = await start(
-    path.join(repo, 'build/bin/tovani-server'),
-    ['--listen', '127.0.0.1:0', '--data', data, '--web-root', path.join(repo, 'dist'), '--provider-url', `${provider}/v1`],
-    /listening on (http:\/\/127\.0\.0\.1:\d+)/,
-  );
+  const { provider, origin } = await startServiceWithProvider('media-bench');
   const { token, listed } = await seed(origin, provider);
-
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'tovani-media-bench-profile-'));
-  cleanups.push(() => rmSync(profile, { recursive: true, force: true }));
-  const debuggerUrl = await start(
-    '/usr/bin/chromium',
-    [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--window-size=1440,900', `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank',
-    ],
-    /DevTools listening on (ws:\/\/\S+)/,
-    'stderr',
-  );
-  const { page, evaluate, until, cpuTime } = await openPage(debuggerUrl);
-
-  await page('Page.navigate', { url: origin + '/' });
-  await until(`document.readyState === 'complete'`);
-  await evaluate(`localStorage.setItem('tovani-session', ${JSON.stringify(token)})`);
-  await page('Page.reload');
-  await until(`!!document.querySelector('.profile')`);
+  const browser = await openPage(await startChromium('media-bench'));
+  const { evaluate, until, cpuTime } = browser;
+  await signIn(browser, origin, token);
 
   const firstRenders = [];
   for (let run = 0; run < 5; run += 1) {
@@ -212,5 +105,5 @@ async function main() {
 try {
   await main();
 } finally {
-  for (const cleanup of cleanups) await cleanup();
+  await runCleanups();
 }

@@ -13,6 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
+const fakeProviderScript = path.resolve(import.meta.dirname, '../../../tools/fake-provider/server.mjs');
 const work = mkdtempSync(path.join(os.tmpdir(), 'tovani-window-'));
 const started = [];
 const checks = [];
@@ -110,8 +111,18 @@ async function main() {
   assert.match(headless.stderr, /启动Tovani失败/);
   console.log('ok - no display: "启动Tovani失败" on stderr, exit status', headless.status);
 
-  const server = startProcess(serverBinary, ['--listen', '127.0.0.1:0', '--data', path.join(work, 'server-data')]);
+  const provider = startProcess(process.execPath, [fakeProviderScript]);
+  const [, providerOrigin] = await firstLineMatching(provider, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+  const server = startProcess(serverBinary, ['--listen', '127.0.0.1:0', '--data', path.join(work, 'server-data'),
+    '--provider-url', `${providerOrigin}/v1`]);
   const [, serverOrigin] = await firstLineMatching(server, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+  const providerControl = async (action, body = {}) => {
+    const response = await fetch(`${providerOrigin}/__control/${action}`, {
+      method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+    });
+    assert.ok(response.ok, `fake provider ${action}: ${response.status}`);
+    return response.json();
+  };
 
   // Another origin, like the service's media files and any site a page may
   // embed: it serves a picture, and a page that tries to reach the host.
@@ -400,17 +411,18 @@ async function main() {
     assert.deepEqual(await credentialRoundTrip(), [{ value: null }, { value: '令牌-123' }, { value: null }, { value: null }]);
   });
 
+  // The driver cannot synthesise clicks here, so the page's own controls are
+  // used from a script, the way React sees a person typing.
+  const act = (steps) => inPage(`const done = arguments[0];
+    const byText = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+    const type = (selector, value) => {
+      const field = document.querySelector(selector);
+      Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set.call(field, value);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`);
+
   check('the real sign-in page registers through the relay and keeps the token in the keyring', async () => {
-    // The driver cannot synthesise clicks here, so the page's own controls are
-    // used from a script, the way React sees a person typing.
-    const act = (steps) => inPage(`const done = arguments[0];
-      const byText = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
-      const type = (selector, value) => {
-        const input = document.querySelector(selector);
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-      };
-      try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`);
     await webdriver('POST', `${session}/url`, { url: 'tovani://app/index.html' });
     await waitFor('the sign-in page', async () => (await act("if (!byText('注册新账户')) throw 'not yet'")) === 'ok');
     assert.equal(await act("byText('注册新账户').click()"), 'ok');
@@ -424,6 +436,63 @@ async function main() {
       .then((value) => arguments[0]({ value, inPageStorage: localStorage.getItem('tovani-session') }), (e) => arguments[0]({ error: e.message }));`);
     assert.match(stored.value ?? '', /^[0-9a-f]{64}$/, JSON.stringify(stored));
     assert.equal(stored.inPageStorage, null);
+  });
+
+  check('a chat answer streams into the window piece by piece, and stop ends it at once', async () => {
+    const { value: token } = await inPage(`window.__TOVANI_HOST__.invoke('credential_get', { key: 'tovani-session' })
+      .then((value) => arguments[0]({ value }), (e) => arguments[0]({ error: e.message }));`);
+    const models = await fetch(`${serverOrigin}/api/provider/models`, {
+      method: 'PUT',
+      headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` },
+      body: JSON.stringify({ apiKey: 'sk-window', chatModel: 'gpt-4o-mini', chatModels: ['gpt-4o-mini'],
+        imageModel: '', imageModels: [], videoModel: '', videoModels: [] }),
+    });
+    assert.equal(models.status, 200, await models.text());
+    const reply = '第一场 雨夜 旧邮局门口，林警官撑伞站在积水里。';
+    await providerControl('reset');
+    await providerControl('chat', { replies: [reply] });
+    await providerControl('stream', { pieceChars: 3, pieceDelayMs: 20, holdBeforeLast: true });
+    // Direct requests of this build go to its own cloud origin; here they are
+    // sent on to this test's service, and counted to show the stream took
+    // that road and not the relay.
+    await inPage(`const [serviceOrigin, done] = arguments;
+      const pageFetch = window.fetch.bind(window);
+      window.directStreams = 0;
+      window.fetch = (input, init) => {
+        const url = new URL(input instanceof Request ? input.url : String(input));
+        if (url.protocol.startsWith('http') && url.pathname.startsWith('/api/')) {
+          if (url.pathname === '/api/ai/text/stream') window.directStreams += 1;
+          return pageFetch(serviceOrigin + url.pathname + url.search, init);
+        }
+        return pageFetch(input, init);
+      };
+      done();`, serverOrigin);
+
+    assert.equal(await act("byText('AI 对话').click()"), 'ok');
+    await waitFor('the chat page', async () => (await act("if (!document.querySelector('.chat-composer textarea')) throw 'not yet'")) === 'ok');
+    assert.equal(await act(`type('.chat-composer textarea', '写第一集的开场');`), 'ok');
+    await waitFor('the send button', async () =>
+      (await act("const send = document.querySelector('[aria-label=\"发送消息\"]'); if (!send || send.disabled) throw 'not yet'; send.click()")) === 'ok');
+
+    const shown = () => inPage(`const texts = [...document.querySelectorAll('.chat-message.assistant:not(.thinking) .chat-text')];
+      arguments[0](texts.at(-1)?.textContent)`);
+    // Everything but the last piece, which the provider holds back.
+    const held = reply.slice(0, reply.length - (reply.length % 3 || 3));
+    await waitFor('the streamed part before the last piece', async () => (await shown()) === held);
+    assert.equal(await inPage('arguments[0](window.directStreams)'), 1);
+
+    assert.equal(await act("document.querySelector('[aria-label=\"停止生成\"]').click()"), 'ok');
+    await waitFor('the send button back', async () =>
+      (await act("if (!document.querySelector('[aria-label=\"发送消息\"]')) throw 'not yet'")) === 'ok', 2000);
+    const requests = async () => (await (await fetch(`${providerOrigin}/__control/requests`)).json()).data
+      .filter((request) => request.path === '/v1/chat/completions');
+    // Closing the request reaches the service, which lets go of the provider.
+    await waitFor('the provider call to be closed', async () => (await requests())[0]?.aborted === true);
+    await providerControl('release');
+    await sleep(300);
+    assert.equal(await shown(), held, 'the partial answer stays and nothing more arrives');
+    assert.equal(await inPage("arguments[0](document.body.innerText.includes('服务连接失败'))"), false);
+    assert.equal((await requests()).length, 1, 'a stopped answer does not fall back to the plain request');
   });
 
   check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z', () => canvasInWindow(inPage));

@@ -3,6 +3,7 @@
 #include "provider/provider_failure.h"
 #include "util/api_error.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 
@@ -27,6 +28,7 @@ const json::value* firstChoice(const json::value& answer) {
 json::object chatCompletionBody(const json::object& request, std::string_view model, bool stream) {
   json::array messages;
   const auto* system = request.if_contains("system");
+  if (system && system->is_string()) checkText(system->get_string(), limits::kChatText);
   if (system && system->is_string() && !trim(system->get_string()).empty()) {
     messages.push_back(json::object{{"role", "system"}, {"content", system->get_string()}});
   }
@@ -38,10 +40,12 @@ json::object chatCompletionBody(const json::object& request, std::string_view mo
       if (!role || !role->is_string() || !knownRole(role->get_string()) || !content || !content->is_string()) {
         throw badRequest("消息格式不正确");
       }
+      checkText(content->get_string(), limits::kChatText);
       messages.push_back(json::object{{"role", role->get_string()}, {"content", content->get_string()}});
       hasQuestion = hasQuestion || role->get_string() != "system";
     }
   } else if (const auto* prompt = request.if_contains("prompt"); prompt && prompt->is_string()) {
+    checkText(prompt->get_string(), limits::kChatText);
     if (!trim(prompt->get_string()).empty()) {
       messages.push_back(json::object{{"role", "user"}, {"content", prompt->get_string()}});
       hasQuestion = true;

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -45,7 +46,21 @@ constexpr OptionSpec kOptions[] = {
     {"--media", "TOVANI_MEDIA", "DIR", "media folder, shared by every instance (default DATA/media)"},
     {"--task-lease", "TOVANI_TASK_LEASE", "SECONDS",
      "how long a generation task waits for its instance before another one takes it over (default 30)"},
+    {"--max-connections", "TOVANI_MAX_CONNECTIONS", "N", "open connections served at once (default 512)"},
+    {"--max-inflight-mb", "TOVANI_MAX_INFLIGHT_MB", "N", "request bodies held in memory at once, in MiB (default 512)"},
+    {"--request-timeout", "TOVANI_REQUEST_TIMEOUT", "SECONDS",
+     "longest wait for a request's head, and for each piece of its body (default 15)"},
+    {"--trusted-proxy", "TOVANI_TRUSTED_PROXIES", "ADDR",
+     "reverse proxy whose X-Forwarded-For is believed (repeatable; env: comma-separated)"},
+    {"--registrations-per-hour", "TOVANI_REGISTRATIONS_PER_HOUR", "N",
+     "new accounts one client address may create an hour (default 20)"},
+    {"--session-idle", "TOVANI_SESSION_IDLE", "SECONDS", "a session unused this long ends (default 2592000, 30 days)"},
+    {"--session-lifetime", "TOVANI_SESSION_LIFETIME", "SECONDS",
+     "a session ends this long after sign-in (default 7776000, 90 days)"},
 };
+
+// Flags that may be given several times; from the environment, comma-separated.
+bool isListOption(std::string_view flag) { return flag == "--allow-origin" || flag == "--trusted-proxy"; }
 
 bool parseListen(std::string_view text, ServerOptions& options) {
   const auto colon = text.rfind(':');
@@ -64,11 +79,13 @@ bool parsePositive(std::string_view text, std::uint64_t& out) {
   return ec == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
-// Seconds, fractions allowed ("0.5"), between a millisecond and a day.
-bool parseSeconds(std::string_view text, std::chrono::milliseconds& out) {
+constexpr double kDay = 86400;
+
+// Seconds, fractions allowed ("0.5"), between a millisecond and `most`.
+bool parseSeconds(std::string_view text, std::chrono::milliseconds& out, double most) {
   double seconds = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0.001 && seconds <= 86400)) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0.001 && seconds <= most)) return false;
   out = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
   return true;
 }
@@ -76,6 +93,7 @@ bool parseSeconds(std::string_view text, std::chrono::milliseconds& out) {
 struct DurationOption {
   std::string_view flag;
   std::chrono::milliseconds ServerOptions::*field;
+  double mostSeconds = kDay;
 };
 
 constexpr DurationOption kDurations[] = {
@@ -85,7 +103,29 @@ constexpr DurationOption kDurations[] = {
     {"--provider-deadline", &ServerOptions::providerDeadline},
     {"--video-poll-interval", &ServerOptions::videoPollInterval},
     {"--task-lease", &ServerOptions::taskLease},
+    {"--request-timeout", &ServerOptions::requestTimeout},
+    {"--session-idle", &ServerOptions::sessionIdle, 10 * 365 * kDay},
+    {"--session-lifetime", &ServerOptions::sessionLifetime, 10 * 365 * kDay},
 };
+
+bool parseCount(std::string_view text, std::uint64_t most, std::uint64_t& out) {
+  return parsePositive(text, out) && out <= most;
+}
+
+void appendList(std::vector<std::string>& list, const std::string& value, bool fromEnvironment) {
+  if (!fromEnvironment) {
+    list.push_back(value);
+    return;
+  }
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    const auto item = trim(rest.substr(0, comma));
+    if (!item.empty()) list.emplace_back(item);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+}
 
 bool parseThreads(std::string_view text, unsigned& out) {
   std::uint64_t threads = 0;
@@ -106,18 +146,9 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
   } else if (flag == "--provider-url") {
     options.providerUrl = value;
   } else if (flag == "--allow-origin") {
-    if (fromEnvironment) {
-      std::string_view rest = value;
-      while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const auto origin = trim(rest.substr(0, comma));
-        if (!origin.empty()) options.allowedOrigins.emplace_back(origin);
-        if (comma == std::string_view::npos) break;
-        rest = rest.substr(comma + 1);
-      }
-    } else {
-      options.allowedOrigins.push_back(value);
-    }
+    appendList(options.allowedOrigins, value, fromEnvironment);
+  } else if (flag == "--trusted-proxy") {
+    appendList(options.trustedProxies, value, fromEnvironment);
   } else if (flag == "--max-body-mb") {
     std::uint64_t megabytes = 0;
     if (!parsePositive(value, megabytes) || megabytes > 4096) return "invalid --max-body-mb value: " + value;
@@ -140,9 +171,21 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
     options.secretKeyFile = value;
   } else if (flag == "--media") {
     options.mediaDir = value;
+  } else if (flag == "--max-connections") {
+    std::uint64_t connections = 0;
+    if (!parseCount(value, 100000, connections)) return "invalid --max-connections value: " + value;
+    options.maxConnections = static_cast<std::size_t>(connections);
+  } else if (flag == "--max-inflight-mb") {
+    std::uint64_t megabytes = 0;
+    if (!parseCount(value, 65536, megabytes)) return "invalid --max-inflight-mb value: " + value;
+    options.bodyBudgetBytes = megabytes * 1024 * 1024;
+  } else if (flag == "--registrations-per-hour") {
+    std::uint64_t count = 0;
+    if (!parseCount(value, 1000000, count)) return "invalid --registrations-per-hour value: " + value;
+    options.registrationsPerHour = static_cast<unsigned>(count);
   }
   for (const auto& duration : kDurations) {
-    if (flag == duration.flag && !parseSeconds(value, options.*duration.field)) {
+    if (flag == duration.flag && !parseSeconds(value, options.*duration.field, duration.mostSeconds)) {
       return "invalid " + std::string(flag) + " value: " + value;
     }
   }
@@ -172,7 +215,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
     }
   }
 
-  bool originsFromFlags = false;
+  std::vector<std::string> listsFromFlags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     if (flag == "--help" || flag == "-h") {
@@ -197,10 +240,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
       }
       value = args[++i];
     }
-    // Origins given on the command line replace those from the environment.
-    if (flag == "--allow-origin" && !originsFromFlags) {
-      options.allowedOrigins.clear();
-      originsFromFlags = true;
+    // Lists given on the command line replace those from the environment.
+    if (isListOption(flag) && std::find(listsFromFlags.begin(), listsFromFlags.end(), flag) == listsFromFlags.end()) {
+      (flag == "--allow-origin" ? options.allowedOrigins : options.trustedProxies).clear();
+      listsFromFlags.push_back(flag);
     }
     if (auto error = apply(flag, value, options, false); !error.empty()) {
       parsed.error = error;

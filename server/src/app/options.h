@@ -20,6 +20,15 @@ struct ServerOptions {
   std::vector<std::string> allowedOrigins;  // in addition to the built-in ones
   std::uint64_t maxBodyBytes = 256ull * 1024 * 1024;
   unsigned workerThreads = 8;
+  // What abuse may cost: connections, request bodies held at once, slow clients.
+  std::size_t maxConnections = 512;
+  std::uint64_t bodyBudgetBytes = 512ull * 1024 * 1024;
+  std::chrono::milliseconds requestTimeout{15'000};
+  std::vector<std::string> trustedProxies;  // their X-Forwarded-For names the client
+  unsigned registrationsPerHour = 20;       // new accounts from one client address
+  // A session ends when unused for the idle time, and in any case after its lifetime.
+  std::chrono::milliseconds sessionIdle = std::chrono::days(30);
+  std::chrono::milliseconds sessionLifetime = std::chrono::days(90);
   unsigned aiWorkerThreads = 32;
   // Limits on the provider, phase by phase; the deadline covers one request with all its backup models.
   std::chrono::milliseconds providerConnectTimeout{10'000};

@@ -12,6 +12,7 @@
 #include "util/json_fields.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 namespace {
@@ -40,6 +41,7 @@ Reply uploadAsset(AppContext& context, Request& request) {
     throw badRequest("文件类型 " + dataUrl.mediaType + " 不是图片、视频或音频");
   }
   std::string name(trim(body.text("name").value_or("")));
+  checkText(name, limits::kAssetName);
   if (name.empty()) name = "未命名素材";
 
   const MediaFolder folder(context.options);
@@ -84,7 +86,7 @@ Reply putThumbnail(AppContext& context, Request& request) {
 }  // namespace
 
 void addAssetRoutes(Router& router, AppContext& context) {
-  router.add("POST", "/assets", withContext(context, uploadAsset));
+  router.add("POST", "/assets", withContext(context, uploadAsset), {BodySize::Large});
   router.add("GET", "/assets", withContext(context, listAssets));
   router.add("PUT", "/assets/{id}/thumbnail", withContext(context, putThumbnail));
 }

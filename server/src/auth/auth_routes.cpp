@@ -3,10 +3,12 @@
 #include "auth/account_rules.h"
 #include "auth/authenticate.h"
 #include "auth/password.h"
+#include "auth/session_cookie.h"
 #include "auth/session_token.h"
 #include "util/api_error.h"
 #include "util/json_fields.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 namespace {
@@ -15,14 +17,25 @@ json::object userJson(const User& user) {
   return {{"id", user.id}, {"name", user.name}, {"email", user.email}, {"role", user.role}};
 }
 
-Reply signedIn(AccountStore& accounts, const User& user) {
+// A page of this service asking for it gets its session as a cookie that its
+// scripts cannot read; the answer's token then only says where the session is.
+Reply signedIn(AppContext& context, const Request& request, const User& user) {
   const std::string token = newSessionToken();
-  accounts.createSession(hashToken(token), user.id);
-  return Reply::json(json::object{{"token", token}, {"user", userJson(user)}});
+  context.store.accounts.createSession(hashToken(token), user.id);
+  if (!asksForCookieSession(request)) return Reply::json(json::object{{"token", token}, {"user", userJson(user)}});
+  Reply reply = Reply::json(json::object{{"token", kCookieModeValue}, {"user", userJson(user)}});
+  const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(context.options.sessionLifetime);
+  reply.header("Set-Cookie", sessionCookie(token, lifetime, reachedOverHttps(request)));
+  reply.header("Cache-Control", "no-store");
+  return reply;
 }
 
 void throwIf(const std::optional<std::string>& problem) {
   if (problem) throw badRequest(*problem);
+}
+
+ApiError tooManyAttempts(long seconds, const char* what) {
+  return ApiError(429, std::string(what) + "，请 " + std::to_string(seconds) + " 秒后再试");
 }
 
 Reply registerAccount(AppContext& context, Request& request) {
@@ -34,31 +47,34 @@ Reply registerAccount(AppContext& context, Request& request) {
   throwIf(checkEmail(email));
   throwIf(checkPassword(password));
   throwIf(checkName(name));
+  checkText(name, limits::kUserName);
   if (name.empty()) name = defaultNameFor(email);
+  if (auto wait = context.loginThrottle.admitRegistration(request.clientAddress)) {
+    throw tooManyAttempts(*wait, "注册过于频繁");
+  }
 
   auto user = context.store.accounts.createUser({name, email, emailKey(email), hashPassword(password)});
   if (!user) throw ApiError(409, "该邮箱已注册");
-  return signedIn(context.store.accounts, *user);
+  return signedIn(context, request, *user);
 }
 
 Reply login(AppContext& context, Request& request) {
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
-  const std::string key = emailKey(requireString(fields, "email"));
-  const std::string password = requireString(fields, "password");
+  const std::string key = emailKey(requireText(fields, "email", limits::kEmail));
+  const std::string password = requireText(fields, "password", limits::kPassword);
 
-  if (auto wait = context.loginThrottle.lockedFor(key)) {
-    throw ApiError(429, "登录失败次数过多，请 " + std::to_string(*wait) + " 秒后再试");
-  }
+  const std::string& address = request.clientAddress;
+  if (auto wait = context.loginThrottle.admitSignIn(key, address)) throw tooManyAttempts(*wait, "登录失败次数过多");
   const auto user = context.store.accounts.findUserByEmailKey(key);
   // An unknown e-mail costs a full verification too, so timing tells nothing.
   const bool valid = verifyPassword(user ? user->passwordHash : decoyPasswordHash(), password) && user;
   if (!valid) {
-    context.loginThrottle.recordFailure(key);
+    context.loginThrottle.recordFailure(key, address);
     throw ApiError(401, "邮箱或密码错误");
   }
-  context.loginThrottle.recordSuccess(key);
-  return signedIn(context.store.accounts, *user);
+  context.loginThrottle.recordSuccess(key, address);
+  return signedIn(context, request, *user);
 }
 
 Reply me(AppContext& context, Request& request) {
@@ -69,14 +85,16 @@ Reply me(AppContext& context, Request& request) {
 Reply logout(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   context.store.accounts.deleteSession(caller.tokenHash);
-  return Reply::ok();
+  Reply reply = Reply::ok();
+  if (caller.byCookie) reply.header("Set-Cookie", endedSessionCookie(reachedOverHttps(request)));
+  return reply;
 }
 
 Reply changePassword(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
-  const std::string current = requireString(fields, "currentPassword");
+  const std::string current = requireText(fields, "currentPassword", limits::kPassword);
   const std::string next = requireString(fields, "newPassword");
   if (!verifyPassword(caller.user.passwordHash, current)) throw badRequest("当前密码不正确");
   throwIf(checkPassword(next));
@@ -87,11 +105,12 @@ Reply changePassword(AppContext& context, Request& request) {
 }  // namespace
 
 void addAuthRoutes(Router& router, AppContext& context) {
-  router.add("POST", "/auth/register", withContext(context, registerAccount));
-  router.add("POST", "/auth/login", withContext(context, login));
-  router.add("GET", "/auth/me", withContext(context, me));
-  router.add("POST", "/auth/logout", withContext(context, logout));
-  router.add("PUT", "/auth/password", withContext(context, changePassword));
+  const RouteOptions passwordWork{BodySize::Small, kPasswordLane};
+  router.add("POST", "/auth/register", withContext(context, registerAccount), passwordWork);
+  router.add("POST", "/auth/login", withContext(context, login), passwordWork);
+  router.add("GET", "/auth/me", withContext(context, me), {BodySize::Small});
+  router.add("POST", "/auth/logout", withContext(context, logout), {BodySize::Small});
+  router.add("PUT", "/auth/password", withContext(context, changePassword), passwordWork);
 }
 
 }  // namespace tovani

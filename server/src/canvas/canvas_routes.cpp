@@ -30,7 +30,8 @@ Reply putCanvas(AppContext& context, Request& request) {
 
 void addCanvasRoutes(Router& router, AppContext& context) {
   router.add("GET", "/projects/{id}/canvas", withContext(context, getCanvas));
-  router.add("PUT", "/projects/{id}/canvas", withContext(context, putCanvas));
+  // Director scenes keep their panoramas inline, so a canvas can be large.
+  router.add("PUT", "/projects/{id}/canvas", withContext(context, putCanvas), {BodySize::Large});
 }
 
 }  // namespace tovani

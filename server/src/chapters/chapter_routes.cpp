@@ -6,6 +6,7 @@
 #include "projects/owned_project.h"
 #include "util/api_error.h"
 #include "util/json_fields.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 namespace {
@@ -32,8 +33,8 @@ ChapterChanges readChanges(std::string_view body) {
   const json::value value = parseJson(body);
   const auto& fields = requireObject(value);
   ChapterChanges changes;
-  changes.title = optionalString(fields, "title");
-  changes.content = optionalString(fields, "content");
+  changes.title = optionalText(fields, "title", limits::kChapterTitle);
+  changes.content = optionalText(fields, "content", limits::kChapterContent);
   changes.sortOrder = optionalInteger(fields, "sortOrder");
   return changes;
 }

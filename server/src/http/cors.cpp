@@ -23,7 +23,7 @@ Reply CorsPolicy::preflight(std::string_view origin) const {
   if (allows(origin)) {
     decorate(reply, origin);
     reply.header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, DELETE, OPTIONS");
-    reply.header("Access-Control-Allow-Headers", "Authorization, Content-Type, Range, Idempotency-Key");
+    reply.header("Access-Control-Allow-Headers", "Authorization, Content-Type, Range, Idempotency-Key, X-Tovani-Session");
     reply.header("Access-Control-Max-Age", "600");
   }
   return reply;

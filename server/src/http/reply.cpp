@@ -1,8 +1,14 @@
 #include "http/reply.h"
 
+#include <unistd.h>
+
 #include <boost/json.hpp>
 
 namespace tovani {
+
+OpenFile::~OpenFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
 
 Reply Reply::json(const boost::json::value& value, int status) {
   return bytes(boost::json::serialize(value), "application/json; charset=utf-8", status);

@@ -2,8 +2,8 @@
 
 #include <boost/json/value.hpp>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +16,24 @@ namespace tovani {
 
 struct Reply;
 
-// A byte range of a file on disk, sent in pieces so large media never sit in memory.
+// A file opened by a handler and closed when the last reply holding it is
+// gone. Handing over the descriptor rather than a path means the file sent is
+// the one the handler checked, whatever happens to its name meanwhile.
+class OpenFile {
+ public:
+  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// A byte range of an open file, sent in pieces so large media never sit in memory.
 struct FileSlice {
-  std::filesystem::path path;
+  std::shared_ptr<const OpenFile> file;
   std::uint64_t offset = 0;
   std::uint64_t length = 0;
 };

@@ -19,6 +19,7 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
   std::map<std::string, std::string> params;  // filled by the router from "{name}" segments
+  std::string clientAddress;  // where the request comes from (see clientAddress())
   const StopSignal* clientGone = nullptr;     // set while long work runs for this request
 
   std::optional<std::string_view> header(std::string_view lowerName) const {

@@ -44,10 +44,27 @@ std::vector<std::string_view> splitPath(std::string_view path) {
   return segments;
 }
 
-void Router::add(std::string method, std::string pattern, Handler handler) {
+void Router::add(std::string method, std::string pattern, Handler handler, RouteOptions options) {
   std::vector<std::string> segments;
   for (auto segment : splitPath(pattern)) segments.emplace_back(segment);
-  routes_.push_back({std::move(method), std::move(segments), std::move(handler)});
+  routes_.push_back({std::move(method), std::move(segments), std::move(handler), std::move(options)});
+}
+
+Router::Match Router::match(std::string_view method, std::string_view path) const {
+  const auto segments = splitPath(path);
+  Match found;
+  for (const auto& route : routes_) {
+    std::map<std::string, std::string> params;
+    if (!matches(route.segments, segments, params)) continue;
+    found.status = 405;
+    if (route.method == method || (method == "HEAD" && route.method == "GET")) {
+      found.route = &route;
+      found.params = std::move(params);
+      found.status = 200;
+      return found;
+    }
+  }
+  return found;
 }
 
 void Router::wrapHandlers(const std::function<Handler(const std::string& method, Handler handler)>& layer) {
@@ -55,19 +72,11 @@ void Router::wrapHandlers(const std::function<Handler(const std::string& method,
 }
 
 const Handler& Router::resolve(Request& request) const {
-  const auto path = splitPath(request.path);
-  bool pathKnown = false;
-  for (const auto& route : routes_) {
-    std::map<std::string, std::string> params;
-    if (!matches(route.segments, path, params)) continue;
-    pathKnown = true;
-    if (route.method == request.method || (request.method == "HEAD" && route.method == "GET")) {
-      request.params = std::move(params);
-      return route.handler;
-    }
-  }
-  if (pathKnown) throw ApiError(405, messages::kMethodNotAllowed);
-  throw ApiError(404, messages::kUnknownRoute);
+  Match found = match(request.method, request.path);
+  if (found.status == 405) throw ApiError(405, messages::kMethodNotAllowed);
+  if (!found.route) throw ApiError(404, messages::kUnknownRoute);
+  request.params = std::move(found.params);
+  return found.route->handler;
 }
 
 }  // namespace tovani

@@ -7,8 +7,8 @@
 #include "http/mime.h"
 #include "media/byte_range.h"
 #include "media/media_name.h"
+#include "media/stored_file.h"
 #include "util/api_error.h"
-#include "util/random.h"
 
 namespace tovani {
 namespace {
@@ -48,11 +48,9 @@ bool tagMatches(std::string_view header, std::string_view tag) {
 Reply serveMedia(const std::filesystem::path& folder, const Request& request) {
   if (request.method != "GET" && request.method != "HEAD") throw ApiError(405, messages::kMethodNotAllowed);
   const auto name = mediaFileName(request.path);
-  if (!name) throw notFound("文件不存在");
-  const auto path = folder / *name;
-  struct stat info {};
-  // lstat: a symbolic link is never followed out of the folder.
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw notFound("文件不存在");
+  const auto stored = name ? openStoredFile(folder, *name) : std::nullopt;
+  if (!stored) throw notFound("文件不存在");
+  const struct stat& info = stored->info;
 
   const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
   const std::string tag = entityTag(info);
@@ -84,9 +82,9 @@ Reply serveMedia(const std::filesystem::path& folder, const Request& request) {
     reply.header("Content-Range", "bytes " + std::to_string(range.range.first) + "-" +
                                       std::to_string(range.range.first + range.range.length - 1) + "/" +
                                       std::to_string(size));
-    reply.file = FileSlice{path, range.range.first, range.range.length};
+    reply.file = FileSlice{stored->file, range.range.first, range.range.length};
   } else {
-    reply.file = FileSlice{path, 0, size};
+    reply.file = FileSlice{stored->file, 0, size};
   }
   return reply;
 }

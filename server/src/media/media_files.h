@@ -10,9 +10,8 @@ namespace tovani {
 // Serves GET and HEAD under /media/ from the media folder: the file's media
 // type, one byte range (206, or 416 when it lies outside the file), ETag and
 // Last-Modified with long-lived caching, since stored names never change
-// content. Anything that does not name a plain file inside the folder,
-// symbolic links included, answers 404. No sign-in: pages load media by URL
-// and the names cannot be guessed.
+// content. Files are opened by openStoredFile; anything it refuses answers
+// 404. No sign-in: pages load media by URL and the names cannot be guessed.
 Reply serveMedia(const std::filesystem::path& folder, const Request& request);
 
 }  // namespace tovani

@@ -51,7 +51,7 @@ Reply importProject(AppContext& context, Request& request) {
 void addProjectRoutes(Router& router, AppContext& context) {
   router.add("GET", "/projects", withContext(context, listProjects));
   router.add("POST", "/projects", withContext(context, createProject));
-  router.add("POST", "/projects/import", withContext(context, importProject));
+  router.add("POST", "/projects/import", withContext(context, importProject), {BodySize::Large});
   router.add("GET", "/projects/{id}/export", withContext(context, exportProject));
 }
 

@@ -3,6 +3,7 @@
 #include "projects/project_types.h"
 #include "util/api_error.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 
@@ -11,7 +12,7 @@ bool isProjectType(std::string_view type) { return type == kComicDramaProject ||
 std::string validProjectName(std::string_view name) {
   const auto trimmed = trim(name);
   if (trimmed.empty()) throw badRequest("项目名称不能为空");
-  if (!isValidUtf8(trimmed) || utf8Length(trimmed) > 100) throw badRequest("项目名称不能超过 100 个字符");
+  checkText(trimmed, limits::kProjectName);
   return std::string(trimmed);
 }
 

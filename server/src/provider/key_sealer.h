@@ -21,7 +21,6 @@ class KeySealer {
   std::string open(std::string_view sealed) const;  // throws when the data was not sealed with this secret
 
  private:
-  static KeySealer read(const std::filesystem::path& path);
   explicit KeySealer(std::string secret) : secret_(std::move(secret)) {}
   std::string secret_;
 };

@@ -10,6 +10,7 @@
 #include "provider/provider_rules.h"
 #include "util/json_fields.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 namespace {
@@ -21,7 +22,17 @@ json::array listJson(const std::vector<std::string>& models) {
 }
 
 std::string modelField(const json::object& fields, std::string_view key) {
-  return std::string(trim(optionalString(fields, key).value_or("")));
+  return std::string(trim(optionalText(fields, key, limits::kModelId).value_or("")));
+}
+
+// The key goes into a request header to the provider: line breaks and other
+// control characters would add headers of the sender's choosing.
+std::string apiKeyField(const json::object& fields) {
+  std::string key(trim(optionalText(fields, "apiKey", limits::kApiKey).value_or("")));
+  for (const unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f) throw badRequest("API Key 格式不正确");
+  }
+  return key;
 }
 
 // A pool as sent, without blanks and repeats; a lone single model makes a pool of one.
@@ -31,6 +42,7 @@ std::vector<std::string> modelPool(const json::object& fields, std::string_view 
     if (!list->is_array()) throw badRequest("模型列表格式不正确");
     for (const auto& item : list->get_array()) {
       if (!item.is_string()) throw badRequest("模型列表格式不正确");
+      checkText(item.get_string(), limits::kModelId);
       std::string id(trim(item.get_string()));
       if (!id.empty() && std::find(pool.begin(), pool.end(), id) == pool.end()) pool.push_back(std::move(id));
     }
@@ -67,7 +79,7 @@ Reply saveProviderModels(AppContext& context, Request& request) {
   models.chatModels = modelPool(fields, "chatModels", models.chatModel);
   models.imageModels = modelPool(fields, "imageModels", models.imageModel);
   models.videoModels = modelPool(fields, "videoModels", models.videoModel);
-  const std::string apiKey(trim(optionalString(fields, "apiKey").value_or("")));
+  const std::string apiKey = apiKeyField(fields);
   std::optional<std::string> sealed;
   if (!apiKey.empty()) sealed = context.keySealer.seal(apiKey);
   context.store.providers.saveProviderSettings(caller.user.id, models, sealed);
@@ -80,11 +92,11 @@ Reply discoverModels(AppContext& context, Request& request) {
   const auto& fields = requireObject(body);
   const std::string configured = normalizedBaseUrl(context.options.providerUrl);
   if (configured.empty()) throw ApiError(503, "管理员尚未配置中转接口地址");
-  const std::string requested = optionalString(fields, "baseUrl").value_or("");
+  const std::string requested = optionalText(fields, "baseUrl", limits::kBaseUrl).value_or("");
   if (!trim(requested).empty() && !isConfiguredProvider(requested, configured)) {
     throw badRequest("只能连接管理员配置的中转接口地址");
   }
-  std::string apiKey(trim(optionalString(fields, "apiKey").value_or("")));
+  std::string apiKey = apiKeyField(fields);
   if (apiKey.empty()) {
     const auto settings = context.store.providers.findProviderSettings(caller.user.id);
     if (!settings || !settings->sealedApiKey) throw badRequest("请先在模型设置中保存 API Key");

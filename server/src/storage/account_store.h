@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -7,7 +8,15 @@
 
 namespace tovani {
 
-// Users and their sessions. Sessions are known only by the hash of their token.
+// How long sessions live: a session unused for `idle` ends, and every session
+// ends `lifetime` after it was created, used or not.
+struct SessionLimits {
+  std::chrono::milliseconds idle = std::chrono::days(30);
+  std::chrono::milliseconds lifetime = std::chrono::days(90);
+};
+
+// Users and their sessions. Sessions are known only by the hash of their
+// token, and end by the store's SessionLimits.
 class AccountStore {
  public:
   virtual ~AccountStore() = default;
@@ -20,7 +29,10 @@ class AccountStore {
   virtual void changePassword(std::string_view userId, std::string_view passwordHash,
                               std::string_view keepTokenHash) = 0;
 
+  // Also removes the sessions that have ended meanwhile.
   virtual void createSession(std::string_view tokenHash, std::string_view userId) = 0;
+  // The user of a live session, whose use renews it. A session that has
+  // ended is removed and not found.
   virtual std::optional<User> findSessionUser(std::string_view tokenHash) = 0;
   virtual void deleteSession(std::string_view tokenHash) = 0;
 };

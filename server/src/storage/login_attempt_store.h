@@ -2,26 +2,35 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace tovani {
 
-// Failed sign-ins per account, kept in the database so that every instance of
-// the service counts the same failures. Times are milliseconds since the epoch.
+// One counter of the sign-in and registration limits. What the fields mean is
+// the throttle's business; the store only keeps them.
+struct ThrottleRecord {
+  std::int64_t level = 0;      // thousandths of a failure or of a permitted attempt
+  std::int64_t changedAt = 0;  // when `level` was last brought up to date; 0 for a new record
+  std::int64_t until = 0;      // a lock's end, or when a slowed-down account was last heard
+  std::string known;           // addresses that signed in to the account, one a line, newest last
+  std::int64_t expiresAt = 0;  // from then on the record holds nothing back
+};
+
+// Failed sign-ins and registrations, counted in the database so that every
+// instance of the service sees the same counts and a guesser gains nothing by
+// spreading attempts over instances. Times are milliseconds since the epoch.
 class LoginAttemptStore {
  public:
   virtual ~LoginAttemptStore() = default;
 
-  // When the account's current lock ends; nothing when no failure is on record.
-  virtual std::optional<std::int64_t> lockedUntil(std::string_view accountKey) = 0;
-  // Counts one more failure and stores the lock end that `lockEnd` gives for
-  // the new count, as one step however many instances fail at once. Records
-  // whose last failure is older than `forgetBefore` are dropped meanwhile, so
-  // guessing at many e-mails cannot grow the table without bound.
-  virtual void recordFailure(std::string_view accountKey, std::int64_t now, std::int64_t forgetBefore,
-                             const std::function<std::int64_t(std::int64_t failures)>& lockEnd) = 0;
-  virtual void clearFailures(std::string_view accountKey) = 0;
+  // Reads the records named by `keys` (one not on file as a new record), lets
+  // `change` alter them (in the order of `keys`) and stores them, as one step:
+  // instances changing the same records at once take turns. A record that has
+  // expired by `now` is dropped rather than stored, and so are any others that
+  // have, so guessing at many accounts cannot grow the table without bound.
+  virtual void change(const std::vector<std::string>& keys, std::int64_t now,
+                      const std::function<void(std::vector<ThrottleRecord>&)>& change) = 0;
 };
 
 }  // namespace tovani

@@ -8,10 +8,11 @@
 namespace tovani {
 
 std::unique_ptr<Storage> openStorage(const ServerOptions& options) {
+  const SessionLimits sessions{options.sessionIdle, options.sessionLifetime};
   if (isPostgresUrl(options.databaseUrl)) {
-    return std::make_unique<PostgresStorage>(options.databaseUrl, options.databasePool);
+    return std::make_unique<PostgresStorage>(options.databaseUrl, options.databasePool, sessions);
   }
-  return std::make_unique<SqliteStorage>((std::filesystem::path(options.dataDir) / "tovani.db").string());
+  return std::make_unique<SqliteStorage>((std::filesystem::path(options.dataDir) / "tovani.db").string(), sessions);
 }
 
 }  // namespace tovani

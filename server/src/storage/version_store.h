@@ -35,6 +35,9 @@ class VersionStore {
   virtual WritingContent readWritingContent(std::string_view projectId) = 0;
   // Stores the version as given (id and time included).
   virtual void addVersion(const Version& version) = 0;
+  // The project's versions, newest first.
+  virtual std::vector<Version> listVersions(std::string_view projectId) = 0;
+  virtual std::optional<Version> findVersion(std::string_view projectId, std::string_view versionId) = 0;
 };
 
 }  // namespace tovani

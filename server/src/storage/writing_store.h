@@ -9,6 +9,9 @@
 
 namespace tovani {
 
+struct Version;
+struct WritingContent;
+
 struct CreativeState {
   std::string kind;  // "小说" or "剧本"
   std::string brief;
@@ -39,6 +42,12 @@ class WritingUnit {
   virtual Chapter addChapter(const std::string& title, const std::string& content) = 0;
   // Nothing when the chapter is gone.
   virtual std::optional<Chapter> updateChapter(std::string_view chapterId, const ChapterChanges& changes) = 0;
+  // Puts a deleted chapter back under its old id, title, text and order;
+  // false when that id is in use (by a chapter of another project).
+  virtual bool reinsertChapter(const Chapter& chapter) = 0;
+  // Everything a version keeps, as this unit sees it.
+  virtual WritingContent content() = 0;
+  virtual void addVersion(const Version& version) = 0;
 };
 
 // A writing project's creative state and structured plan, one of each per project.

@@ -1,17 +1,19 @@
 #include "tasks/provider_reference.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "assets/media_folder.h"
 #include "common/base64.h"
 #include "http/mime.h"
 #include "media/media_name.h"
+#include "media/stored_file.h"
 #include "outbound/origin.h"
 #include "util/text.h"
 
 namespace tovani {
 namespace {
+
+// Larger pictures would not go through the provider's request limits anyway.
+constexpr std::uint64_t kLargestReference = 32ull * 1024 * 1024;
 
 std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
   return "data:" + std::string(mediaType) + ";base64," + encodeBase64(bytes);
@@ -24,10 +26,9 @@ std::optional<std::string> ownPicture(const AppContext& context, std::string_vie
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
-  std::ifstream file(MediaFolder(context.options).fileFor(*name), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return dataUrl(mediaType, bytes);
+  const auto bytes = readStoredFile(MediaFolder(context.options).path(), *name, kLargestReference);
+  if (!bytes) return std::nullopt;
+  return dataUrl(mediaType, *bytes);
 }
 
 bool isOwnOrigin(const ServerOptions& options, const outbound::Origin& origin) {

@@ -8,6 +8,7 @@
 #include "util/json_fields.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/text_limits.h"
 
 namespace tovani {
 namespace {
@@ -30,7 +31,7 @@ Reply startGeneration(AppContext& context, Request& request, const std::string& 
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
-  const std::string prompt(trim(optionalString(fields, "prompt").value_or("")));
+  const std::string prompt(trim(optionalText(fields, "prompt", limits::kMediaPrompt).value_or("")));
   if (prompt.empty()) throw badRequest("请先填写生成描述");
   const std::string projectId = optionalString(fields, "projectId").value_or("");
   if (!projectId.empty() && !context.store.projects.findProject(caller.user.id, projectId)) {
@@ -39,7 +40,7 @@ Reply startGeneration(AppContext& context, Request& request, const std::string& 
   // Fails now, not in the background, when no key or model is set.
   const ProviderAccess access = providerAccess(context, caller.user.id);
   const auto models = modelsToTry(access.models, kind == "image" ? ModelKind::Image : ModelKind::Video,
-                                  trim(optionalString(fields, "model").value_or("")));
+                                  trim(optionalText(fields, "model", limits::kModelId).value_or("")));
 
   GenerationTask task;
   task.id = randomUuid();

@@ -5,13 +5,19 @@
 #include "auth/authenticate.h"
 #include "projects/owned_project.h"
 #include "util/api_error.h"
-#include "util/clock.h"
 #include "util/json_fields.h"
-#include "util/random.h"
+#include "util/text_limits.h"
+#include "versions/version_json.h"
+#include "versions/version_restore.h"
 #include "versions/version_snapshot.h"
 
 namespace tovani {
 namespace {
+
+bool holdsChapter(const WritingContent& content, std::string_view chapterId) {
+  return std::any_of(content.chapters.begin(), content.chapters.end(),
+                     [&](const Chapter& chapter) { return chapter.id == chapterId; });
+}
 
 Reply createVersion(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
@@ -20,35 +26,84 @@ Reply createVersion(AppContext& context, Request& request) {
   const auto& fields = requireObject(body);
 
   const WritingContent content = context.store.versions.readWritingContent(project.id);
-  Version version;
-  version.id = randomUuid();
-  version.projectId = project.id;
-  version.chapterId = optionalString(fields, "chapterId");
-  if (version.chapterId) {
-    const bool known = std::any_of(content.chapters.begin(), content.chapters.end(),
-                                   [&](const Chapter& chapter) { return chapter.id == *version.chapterId; });
-    if (!known) throw notFound("章节不存在");
-  }
-  version.label = optionalString(fields, "label").value_or("手动保存");
-  version.source = optionalString(fields, "source").value_or("manual");
-  version.snapshot = toJsonText(snapshotJson(content));
-  version.createdAt = nowIso8601();
+  const auto chapterId = optionalString(fields, "chapterId");
+  if (chapterId && !holdsChapter(content, *chapterId)) throw notFound("章节不存在");
+  const Version version = versionOf(content, project.id, chapterId, optionalText(fields, "label", limits::kVersionLabel).value_or("手动保存"),
+                                    optionalText(fields, "source", limits::kVersionSource).value_or("manual"));
   context.store.versions.addVersion(version);
+  return Reply::json(versionEntryJson(version, content), 201);
+}
 
-  json::value chapterId = nullptr;
-  if (version.chapterId) chapterId = *version.chapterId;
-  return Reply::json(json::object{{"id", version.id},
-                                  {"chapterId", std::move(chapterId)},
-                                  {"label", version.label},
-                                  {"source", version.source},
-                                  {"createdAt", version.createdAt}},
-                     201);
+Reply listVersions(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  json::array data;
+  for (const auto& version : context.store.versions.listVersions(project.id)) {
+    data.push_back(versionEntryJson(version, readSnapshot(version.snapshot)));
+  }
+  return Reply::json(json::object{{"data", std::move(data)}});
+}
+
+Version requireVersion(AppContext& context, const Project& project, std::string_view versionId) {
+  auto version = context.store.versions.findVersion(project.id, versionId);
+  if (!version) throw notFound("版本不存在");
+  return std::move(*version);
+}
+
+Reply getVersion(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  const Version version = requireVersion(context, project, request.param("versionId"));
+  return Reply::json(versionPreviewJson(version, readSnapshot(version.snapshot)));
+}
+
+// The current writing is kept as a version ("恢复前") in the same transaction,
+// so every restore can itself be undone. A chapter deleted since the version
+// comes back in its old place, under its old id when that is still free (so
+// plan items written into it find it again), else under a new one.
+Reply restoreVersion(AppContext& context, Request& request) {
+  const Caller caller = requireCaller(context.store, request);
+  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+  const Version version = requireVersion(context, project, request.param("versionId"));
+  const WritingContent saved = readSnapshot(version.snapshot);
+  const RestorePlan plan = planRestore(version, saved);
+  const bool wholeProject = !version.chapterId;
+
+  WritingContent current;
+  Version before;
+  json::value restoredChapterId = nullptr;
+  context.store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
+    current = unit.content();
+    std::optional<std::string> beforeChapter;
+    if (version.chapterId && holdsChapter(current, *version.chapterId)) beforeChapter = version.chapterId;
+    before = versionOf(current, project.id, beforeChapter, "恢复前", "restore");
+    unit.addVersion(before);
+
+    for (const auto& chapter : plan.chapters) {
+      const auto order = wholeProject ? std::optional(chapter.sortOrder) : std::nullopt;
+      if (unit.updateChapter(chapter.id, {chapter.title, chapter.content, order})) continue;
+      if (unit.reinsertChapter(chapter)) continue;
+      // Its old id is in use elsewhere (a copy of this project kept the deleted chapter's id in its versions).
+      const Chapter added = unit.addChapter(chapter.title, chapter.content);
+      unit.updateChapter(added.id, {std::nullopt, std::nullopt, chapter.sortOrder});
+      if (version.chapterId == chapter.id) restoredChapterId = added.id;
+    }
+    if (plan.creativeState) unit.saveCreativeState(*plan.creativeState);
+    if (plan.structure) unit.saveStructure(*plan.structure);
+    if (version.chapterId && restoredChapterId.is_null()) restoredChapterId = *version.chapterId;
+  });
+  return Reply::json(json::object{{"restored", versionEntryJson(version, saved)},
+                                  {"before", versionEntryJson(before, current)},
+                                  {"chapterId", std::move(restoredChapterId)}});
 }
 
 }  // namespace
 
 void addVersionRoutes(Router& router, AppContext& context) {
+  router.add("GET", "/projects/{id}/versions", withContext(context, listVersions));
   router.add("POST", "/projects/{id}/versions", withContext(context, createVersion));
+  router.add("GET", "/projects/{id}/versions/{versionId}", withContext(context, getVersion));
+  router.add("POST", "/projects/{id}/versions/{versionId}/restore", withContext(context, restoreVersion));
 }
 
 }  // namespace tovani

@@ -10,7 +10,6 @@ namespace json = boost::json;
 namespace {
 
 constexpr std::size_t kContextCharacters = 1500;
-constexpr std::size_t kChapterCharacters = 6000;
 
 std::string systemFor(std::string_view kind) {
   return kind == kScriptProject ? "你是资深的中国漫剧编剧，擅长把故事拆成可拍摄的分场和镜头，写出画面感强、对白精炼的剧本。"
@@ -96,7 +95,7 @@ WriterPrompt draftPrompt(const StoryContext& story, const json::object& planItem
 WriterPrompt assistPrompt(const StoryContext& story, std::string_view operation, std::string_view chapterTitle,
                           std::string_view chapterText) {
   std::string user = storyBackground(story) + "【当前" + (story.isScript() ? "场次" : "章节") + "】" +
-                     std::string(chapterTitle) + "\n" + lastCharacters(chapterText, kChapterCharacters) + "\n\n";
+                     std::string(chapterTitle) + "\n" + lastCharacters(chapterText, kAssistContextBytes) + "\n\n";
   if (operation == "continue") {
     user += "请紧接上文续写下一段（约 800 字），保持人物、语气和设定一致。只输出续写的新内容，不要重复上文。";
   } else if (operation == "polish") {

@@ -8,6 +8,10 @@
 
 namespace tovani {
 
+// How much of a chapter's end (in bytes, never splitting a character) the
+// assist operations show the model.
+constexpr std::size_t kAssistContextBytes = 6000;
+
 struct WriterPrompt {
   std::string system;
   std::string user;
@@ -19,6 +23,7 @@ WriterPrompt planPrompt(std::string_view kind, std::string_view brief);
 // of the text before it, for continuity.
 WriterPrompt draftPrompt(const StoryContext& story, const boost::json::object& planItem, std::string_view previousText);
 // The assist operations on one chapter: "continue", "polish", "summary", "outline", "breakdown".
+// `chapterText` is cut to its last kAssistContextBytes.
 WriterPrompt assistPrompt(const StoryContext& story, std::string_view operation, std::string_view chapterTitle,
                           std::string_view chapterText);
 

@@ -11,6 +11,8 @@
 #include "util/json_fields.h"
 #include "util/random.h"
 #include "util/text.h"
+#include "util/text_limits.h"
+#include "versions/version_snapshot.h"
 #include "writer/lenient_json.h"
 #include "writer/plan_reading.h"
 #include "writer/writer_prompts.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kLargestBatch = 5;
 constexpr std::size_t kContinuityCharacters = 300;
+constexpr const char* kWouldReplace = "首稿章节已有正文，确认覆盖后才会重新生成";
 
 struct WriterCall {
   AppContext& context;
@@ -30,6 +33,8 @@ struct WriterCall {
   StoryContext story;
   ProviderAccess access;
   std::string brief;  // as sent, trimmed; may be empty
+  std::optional<std::string> chapterId;  // the chapter the page shows, for the assist operations
+  bool replace = false;                  // the user agreed to write over a first chapter with text
 };
 
 std::string ask(const WriterCall& call, const WriterPrompt& prompt) {
@@ -101,6 +106,14 @@ std::string itemTitle(const json::object& item, bool script) {
   return name.empty() ? prefix : prefix + " " + name;
 }
 
+bool hasText(const std::optional<Chapter>& chapter) { return chapter && !trim(chapter->content).empty(); }
+
+std::optional<std::string> linkedChapterId(const json::object& item) {
+  const auto* linked = item.if_contains("chapterId");
+  if (!linked || !linked->is_string() || linked->get_string().empty()) return std::nullopt;
+  return std::string(linked->get_string());
+}
+
 // Plans whose chapter was never written or has since been deleted.
 std::vector<std::size_t> unwrittenItems(const WriterCall& call, json::array& items) {
   std::vector<std::size_t> open;
@@ -128,6 +141,11 @@ json::value draft(WriterCall& call, const std::string& operation, std::size_t wa
   std::vector<std::size_t> targets;
   if (operation == "create") {
     targets.push_back(0);
+    // Asked before the model writes anything, so a refusal costs nothing.
+    const auto linked = items[0].is_object() ? linkedChapterId(items[0].get_object()) : std::nullopt;
+    if (linked && !call.replace && hasText(call.context.store.chapters.findChapter(call.ownerId, *linked))) {
+      throw ApiError(409, kWouldReplace);
+    }
   } else {
     targets = unwrittenItems(call, items);
     if (targets.empty()) throw badRequest("规划中的章节都已生成");
@@ -155,9 +173,14 @@ json::value draft(WriterCall& call, const std::string& operation, std::size_t wa
     for (const auto& written : drafts) {
       auto& item = items[written.item].as_object();
       std::optional<Chapter> chapter;
-      // A plan whose chapter was deleted meanwhile gets a new one.
-      if (const auto* linked = item.if_contains("chapterId"); linked && linked->is_string()) {
-        chapter = unit.updateChapter(linked->get_string(), {written.title, written.content, std::nullopt});
+      // A plan whose chapter was deleted meanwhile gets a new one. Text a user
+      // wrote is only written over when they agreed, and is kept as a version.
+      if (const auto linked = linkedChapterId(item)) {
+        if (hasText(unit.findChapter(*linked))) {
+          if (!call.replace) throw ApiError(409, kWouldReplace);
+          unit.addVersion(versionOf(unit.content(), call.project.id, *linked, "重新生成前", operation));
+        }
+        chapter = unit.updateChapter(*linked, {written.title, written.content, std::nullopt});
       }
       if (!chapter) chapter = unit.addChapter(written.title, written.content);
       item["chapterId"] = chapter->id;
@@ -179,9 +202,15 @@ json::value draft(WriterCall& call, const std::string& operation, std::size_t wa
   return answer;
 }
 
-// ---- assist operations on the latest chapter ----
+// ---- assist operations on the chapter the page shows ----
 
-Chapter latestChapter(const WriterCall& call) {
+// Callers that name no chapter get the one changed last.
+Chapter assistedChapter(const WriterCall& call) {
+  if (call.chapterId) {
+    auto chapter = call.context.store.chapters.findChapter(call.ownerId, *call.chapterId);
+    if (!chapter || chapter->projectId != call.project.id) throw notFound("章节不存在");
+    return std::move(*chapter);
+  }
   const auto chapters = call.context.store.chapters.listChapters(call.project.id);
   if (chapters.empty()) throw badRequest("请先创建章节");
   return *std::max_element(chapters.begin(), chapters.end(), [](const Chapter& a, const Chapter& b) {
@@ -190,11 +219,14 @@ Chapter latestChapter(const WriterCall& call) {
 }
 
 json::value assist(WriterCall& call, const std::string& operation) {
-  Chapter chapter = latestChapter(call);
+  Chapter chapter = assistedChapter(call);
   if (operation != "continue" && operation != "polish" && trim(chapter.content).empty()) {
     throw badRequest("当前章节还没有内容");
   }
-  const std::string text = askForText(call, assistPrompt(call.story, operation, chapter.title, chapter.content));
+  // The model sees only the end of a long chapter, so polishing keeps the beginning it never saw.
+  const std::string seen = lastCharacters(chapter.content, kAssistContextBytes);
+  const std::string unseen = chapter.content.substr(0, chapter.content.size() - seen.size());
+  const std::string text = askForText(call, assistPrompt(call.story, operation, chapter.title, seen));
   CreativeState state = call.story.state;
   state.kind = call.story.kind;
   if (operation == "outline") {
@@ -206,12 +238,16 @@ json::value assist(WriterCall& call, const std::string& operation) {
     const auto current = unit.findChapter(chapter.id);
     if (!current) throw ApiError(409, "章节在生成期间已被删除，结果未保存");
     chapter = *current;
+    if (operation == "continue" || operation == "polish") {
+      unit.addVersion(versionOf(unit.content(), call.project.id, chapter.id,
+                                operation == "continue" ? "续写前" : "润色前", operation));
+    }
     if (operation == "continue") {
       // Appended to the chapter as it is now, so edits saved while the model wrote are kept.
       const std::string content = trim(chapter.content).empty() ? text : chapter.content + "\n\n" + text;
       chapter = *unit.updateChapter(chapter.id, {std::nullopt, content, std::nullopt});
     } else if (operation == "polish") {
-      chapter = *unit.updateChapter(chapter.id, {std::nullopt, text, std::nullopt});
+      chapter = *unit.updateChapter(chapter.id, {std::nullopt, unseen + text, std::nullopt});
     }
     unit.saveCreativeState(state);
   });
@@ -242,7 +278,9 @@ Reply runWriter(AppContext& context, Request& request) {
                   *project,
                   {project->name, project->type, state, loadStructure(context, project->id)},
                   std::move(access),
-                  std::string(trim(optionalString(fields, "brief").value_or("")))};
+                  std::string(trim(optionalText(fields, "brief", limits::kWriterBrief).value_or(""))),
+                  optionalString(fields, "chapterId")};
+  if (const auto* replace = fields.if_contains("replace")) call.replace = replace->is_bool() && replace->get_bool();
   if (operation == "plan") return Reply::json(plan(call));
   if (operation == "create") return Reply::json(draft(call, operation, 1));
   if (operation == "batch") {

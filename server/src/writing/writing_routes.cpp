@@ -7,6 +7,7 @@
 #include "util/clock.h"
 #include "util/json_fields.h"
 #include "util/random.h"
+#include "util/text_limits.h"
 #include "writing/structure_rules.h"
 #include "writing/writing_json.h"
 
@@ -33,10 +34,10 @@ Reply putCreativeState(AppContext& context, Request& request) {
   const auto& fields = requireObject(body);
   const auto kind = optionalString(fields, "kind");
   if (kind) requireProjectType(*kind);
-  const auto brief = optionalString(fields, "brief");
-  const auto bible = optionalString(fields, "bible");
-  const auto outline = optionalString(fields, "outline");
-  const auto continuity = optionalString(fields, "continuity");
+  const auto brief = optionalText(fields, "brief", limits::kCreativeText);
+  const auto bible = optionalText(fields, "bible", limits::kCreativeText);
+  const auto outline = optionalText(fields, "outline", limits::kCreativeText);
+  const auto continuity = optionalText(fields, "continuity", limits::kCreativeText);
 
   CreativeState state;
   context.store.writing.changeWriting(project.id, [&](WritingUnit& unit) {

@@ -52,6 +52,23 @@ TEST_F(HttpTest, ServesTheBuiltPagesWithTheLookupOrder) {
   }
 }
 
+TEST_F(HttpTest, NothingOutsideTheWebRootIsServedThroughLinks) {
+  const auto outside = dataDir().parent_path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  std::filesystem::create_symlink(outside / "secret.txt", site() / "secret.txt");
+  std::filesystem::create_symlink(outside, site() / "linked");
+  std::filesystem::create_symlink(outside / "secret.txt", site() / "assets" / "leak.js");
+  // A link that stays inside the site is fine.
+  std::filesystem::create_symlink(site() / "assets" / "app-1a2b.js", site() / "alias.js");
+  for (const char* path : {"/secret.txt", "/linked/secret.txt"}) {
+    const auto response = fetch(path);
+    EXPECT_EQ(response.body, "<html>main</html>") << path;  // as for any path that names no file
+  }
+  EXPECT_EQ(fetch("/assets/leak.js").status, 404);  // where no page stands in
+  EXPECT_EQ(fetch("/alias.js").body, "console.log(1)");
+}
+
 TEST_F(HttpTest, UnknownApiRoutesAndMethods) {
   const auto unknown = anonymous().get("/nothing/here");
   EXPECT_EQ(unknown.status, 404);

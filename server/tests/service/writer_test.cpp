@@ -2,6 +2,7 @@
 
 #include "support/ai_fixture.h"
 #include "support/database.h"
+#include "support/stream_reader.h"
 
 namespace tovani::testing {
 namespace {
@@ -235,6 +236,118 @@ TEST_F(WriterTest, AssistOperationsWorkOnTheLatestChapter) {
   }
   EXPECT_EQ(chapters(novel).at(0).at("id"), older.at("id"));
   EXPECT_EQ(chapters(novel).at(0).at("content").as_string(), "");
+}
+
+TEST_F(WriterTest, ContinueAndPolishWorkOnTheNamedChapterAndKeepWhatTheyReplace) {
+  const std::string novel = project("小说");
+  auto newChapter = [&](const char* content) {
+    const std::string id(user_->post("/projects/" + novel + "/chapters", json::object{}).json().at("id").as_string());
+    user_->put("/chapters/" + id, {{"content", content}});
+    return id;
+  };
+  const std::string shown = newChapter("甲章开头。");
+  const std::string editedLast = newChapter("乙章正文。");
+
+  reply({"续写的一段。"});
+  auto answer = write(novel, "continue", {{"chapterId", shown}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(answer.json().at("chapter").at("id").as_string(), shown);
+  reply({"润色后的甲章。"});
+  answer = write(novel, "polish", {{"chapterId", shown}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+
+  const auto list = chapters(novel);
+  EXPECT_EQ(list[0].at("content").as_string(), "润色后的甲章。");
+  EXPECT_EQ(list[1].at("content").as_string(), "乙章正文。");
+  EXPECT_EQ(list[1].at("id").as_string(), editedLast);
+
+  const auto versions = user_->get("/projects/" + novel + "/versions").json().at("data").as_array();
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0].at("label"), "润色前");
+  EXPECT_EQ(versions[0].at("source"), "polish");
+  EXPECT_EQ(versions[1].at("label"), "续写前");
+  for (const auto& version : versions) EXPECT_EQ(version.at("chapterId").as_string(), shown);
+  const auto beforePolish =
+      user_->get("/projects/" + novel + "/versions/" + std::string(versions[0].at("id").as_string())).json();
+  EXPECT_EQ(beforePolish.at("chapters").at(0).at("content").as_string(), "甲章开头。\n\n续写的一段。");
+
+  const std::string elsewhere = project("小说");
+  const std::string foreign(user_->post("/projects/" + elsewhere + "/chapters", json::object{}).json().at("id").as_string());
+  const std::size_t asked = provider().requests().size();
+  for (const std::string& chapterId : {std::string("no-such-chapter"), foreign}) {
+    const auto refused = write(novel, "polish", {{"chapterId", chapterId}});
+    EXPECT_EQ(refused.status, 404) << chapterId;
+    EXPECT_EQ(refused.errorMessage(), "章节不存在");
+  }
+  EXPECT_EQ(provider().requests().size(), asked);
+}
+
+TEST_F(WriterTest, PolishingALongChapterKeepsTheBeginningTheModelNeverSaw) {
+  const std::string novel = project("小说");
+  const std::string id(user_->post("/projects/" + novel + "/chapters", json::object{}).json().at("id").as_string());
+  std::string original;
+  for (int i = 0; i < 5000; ++i) original += "长";
+  original += "结尾。";
+  user_->put("/chapters/" + id, {{"content", original}});
+
+  reply({"润色后的结尾。"});
+  const auto answer = write(novel, "polish", {{"chapterId", id}});
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  const std::string prompt(provider().requests().back().at("body").at("messages").at(1).at("content").as_string());
+  const std::string seen = original.substr(original.size() - 6000);
+  EXPECT_NE(prompt.find(seen), std::string::npos);
+  EXPECT_EQ(prompt.find(original), std::string::npos);
+  EXPECT_EQ(chapters(novel).at(0).at("content").as_string(),
+            original.substr(0, original.size() - seen.size()) + "润色后的结尾。");
+}
+
+// A user who presses stop while the model still writes: the model's answer,
+// ready a moment later, must not replace the chapter behind their back.
+TEST_F(WriterTest, APolishWhoseCallerLeftStoresNothing) {
+  const std::string novel = project("小说");
+  const std::string id(user_->post("/projects/" + novel + "/chapters", json::object{}).json().at("id").as_string());
+  user_->put("/chapters/" + id, {{"content", "原文。"}});
+  reply({"润色后的文字。"});
+  provider().control("fail", {{"rules", {{{"path", "/chat/completions"}, {"delayMs", 1500}}}}});
+
+  const std::string body = R"({"projectId":")" + novel + R"(","operation":"polish","chapterId":")" + id + R"("})";
+  StreamReader caller(user_->origin() + "/api/ai/writer", user_->token(), body, std::chrono::milliseconds(300));
+  caller.join();
+  // The provider tells when the service hung up on it; had the service waited
+  // for the answer instead, the call would have ended normally.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto requests = provider().requests();
+    return !requests.empty() && requests.back().at("aborted").as_bool();
+  }, std::chrono::seconds(5)));
+  EXPECT_EQ(chapters(novel).at(0).at("content").as_string(), "原文。");
+  EXPECT_EQ(user_->get("/projects/" + novel + "/versions").json().at("data").as_array().size(), 0u);
+}
+
+TEST_F(WriterTest, CreatingAgainAsksBeforeWritingOverAWrittenFirstChapter) {
+  const std::string novel = project("小说");
+  planned(novel, kNovelPlan);
+  reply({"首稿正文。"});
+  const std::string first(write(novel, "create").json().at("chapter").at("id").as_string());
+  user_->put("/chapters/" + first, {{"content", "我改过的首章。"}});
+
+  const std::size_t asked = provider().requests().size();
+  const auto refused = write(novel, "create");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.errorMessage(), "首稿章节已有正文，确认覆盖后才会重新生成");
+  EXPECT_EQ(provider().requests().size(), asked);
+  EXPECT_EQ(chapters(novel).at(0).at("content").as_string(), "我改过的首章。");
+
+  reply({"重新生成的首稿。"});
+  const auto replaced = write(novel, "create", {{"replace", true}});
+  ASSERT_EQ(replaced.status, 200) << replaced.body;
+  const auto list = chapters(novel);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].at("content").as_string(), "重新生成的首稿。");
+  const auto kept = user_->get("/projects/" + novel + "/versions").json().at("data").at(0);
+  EXPECT_EQ(kept.at("label"), "重新生成前");
+  EXPECT_EQ(kept.at("chapterId").as_string(), first);
+  const auto text = user_->get("/projects/" + novel + "/versions/" + std::string(kept.at("id").as_string())).json();
+  EXPECT_EQ(text.at("chapters").at(0).at("content").as_string(), "我改过的首章。");
 }
 
 TEST_F(WriterTest, ScriptProjectsPlanScenesAndBreakThemDown) {

@@ -36,6 +36,28 @@ TEST(OptionsTest, DefaultsFlagsAndEnvironment) {
   EXPECT_EQ(fromEnv.options.maxBodyBytes, 2u * 1024 * 1024);
 }
 
+TEST(OptionsTest, LimitsAndSessionTimes) {
+  const auto defaults = parse({}).options;
+  EXPECT_EQ(defaults.sessionIdle, std::chrono::days(30));
+  EXPECT_EQ(defaults.sessionLifetime, std::chrono::days(90));
+  EXPECT_EQ(defaults.requestTimeout, std::chrono::seconds(15));
+
+  const auto set = parse({"--session-idle", "43200", "--session-lifetime=2", "--request-timeout", "0.5",
+                          "--max-connections", "64", "--max-inflight-mb", "8", "--registrations-per-hour", "5",
+                          "--trusted-proxy", "10.0.0.1"},
+                         {{"TOVANI_TRUSTED_PROXIES", "10.0.0.2, 10.0.0.3"}, {"TOVANI_SESSION_IDLE", "604800"}});
+  ASSERT_EQ(set.error, "");
+  EXPECT_EQ(set.options.sessionIdle, std::chrono::hours(12));  // the flag wins
+  EXPECT_EQ(set.options.sessionLifetime, std::chrono::seconds(2));
+  EXPECT_EQ(set.options.requestTimeout, std::chrono::milliseconds(500));
+  EXPECT_EQ(set.options.maxConnections, 64u);
+  EXPECT_EQ(set.options.bodyBudgetBytes, 8u * 1024 * 1024);
+  EXPECT_EQ(set.options.registrationsPerHour, 5u);
+  EXPECT_EQ(set.options.trustedProxies, (std::vector<std::string>{"10.0.0.1"}));
+  EXPECT_EQ(parse({}, {{"TOVANI_TRUSTED_PROXIES", "10.0.0.2, 10.0.0.3"}}).options.trustedProxies,
+            (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));
+}
+
 TEST(OptionsTest, ProviderLimitsAndThreadsAreReadInSeconds) {
   const auto defaults = parse({});
   EXPECT_EQ(defaults.options.providerConnectTimeout, std::chrono::seconds(10));
@@ -60,8 +82,13 @@ TEST(OptionsTest, RefusesBadValues) {
                                                                 {"--max-body-mb", "0"},
                                                                 {"--ai-workers", "0"},
                                                                 {"--provider-deadline", "0"},
-                                                                {"--provider-first-byte-timeout", "soon"}}) {
-    EXPECT_NE(parse(args).error, "") << args[0];
+                                                                {"--provider-first-byte-timeout", "soon"},
+                                                                {"--session-idle", "0"},
+                                                                {"--session-idle", "30d"},
+                                                                {"--request-timeout", "100000"},
+                                                                {"--max-connections", "0"},
+                                                                {"--registrations-per-hour", "-1"}}) {
+    EXPECT_NE(parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
   }
   EXPECT_TRUE(parse({"--help"}).showHelp);
   EXPECT_NE(helpText().find("TOVANI_PROVIDER_URL"), std::string::npos);

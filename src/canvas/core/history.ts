@@ -79,3 +79,17 @@ export function endEditing(history: History, nodeId: string, current: CanvasCont
 export function cancelEditing(history: History): History {
   return history.pending ? { past: history.past, future: history.future } : history;
 }
+
+/**
+ * Carries a change made outside the canvas's own editing (the director desk)
+ * into every entry, so that undo and redo neither take it back nor bring back
+ * what it removed.
+ */
+export function changeEveryEntry(history: History, change: (snapshot: Snapshot) => Snapshot): History {
+  const mapped = (entries: readonly Snapshot[]) => entries.map(change);
+  return {
+    past: mapped(history.past),
+    future: mapped(history.future),
+    ...(history.pending ? { pending: { ...history.pending, snapshot: change(history.pending.snapshot) } } : {}),
+  };
+}

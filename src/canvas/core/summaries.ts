@@ -12,14 +12,6 @@ export function groupSummary(memberCount: number, inputs: number, outputs: numbe
   return memberCount > 0 ? `${memberCount} 个节点 · ${inputs} 个输入 · ${outputs} 个输出` : '拖入节点或框选后创建分组';
 }
 
-const listLength = (value: unknown) => (Array.isArray(value) ? value.length : 0);
-
-/** Characters and camera positions of a director node's scene. */
-export function directorSummary(node: NativeNode): string {
-  const project = node.metadata.directorProject;
-  return `${listLength(project?.actors)} 个角色 · ${listLength(project?.cameras)} 个机位`;
-}
-
 export interface StatusBadge {
   text: string;
   tooltip: string;

@@ -15,3 +15,7 @@ export function countCharacters(project: unknown): number {
 }
 
 export const countCameraPositions = (project: unknown): number => lengthOf(field(project, 'cameras'));
+
+/** The line a director node's card shows about its scene. */
+export const directorSummary = (project: unknown): string =>
+  `${countCharacters(project)} 个角色 · ${countCameraPositions(project)} 个机位`;

@@ -25,7 +25,7 @@ import {
 import { catalogNode } from '../core/defaults';
 import { REFUSALS } from '../core/connections';
 import { canvasFileText } from '../core/file';
-import { beginEditing, cancelEditing, commit, endEditing, redo, snapshotOf, undo, type Snapshot } from '../core/history';
+import { beginEditing, cancelEditing, changeEveryEntry, commit, endEditing, redo, snapshotOf, undo, type Snapshot } from '../core/history';
 import type { MetadataPatch } from '../core/nodes';
 import { readCanvasFile } from '../core/read';
 import type { BackgroundMode, CanvasContent, HandleSide, NativeNodeKind, Point, Viewport } from '../core/types';
@@ -328,6 +328,17 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
     },
     closeDirector() {
       set({ openDirectorId: undefined });
+    },
+    /** A change the open desk reports: kept outside the history, stored by the autosave. */
+    changeOutsideHistory(change: (content: CanvasContent) => CanvasContent) {
+      const state = get();
+      const content = change(state.content);
+      if (content === state.content) return;
+      set({ content, history: changeEveryEntry(state.history, change) });
+    },
+    /** A change that arrives from outside the canvas's controls, recorded as one history entry. */
+    applyEdit(change: (content: CanvasContent) => Edit | undefined): boolean {
+      return apply(change(get().content));
     },
 
     notice(text: string | undefined) {

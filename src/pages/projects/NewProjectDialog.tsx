@@ -1,4 +1,5 @@
 import { Modal } from '../../components/Modal';
+import { isSubmitEnter } from '../../util/enterKey';
 import type { ProjectType } from '../../types';
 
 const PROJECT_TYPES: ProjectType[] = ['漫剧', '小说', '剧本'];
@@ -24,7 +25,7 @@ export function NewProjectDialog({ name, type, busy, onNameChange, onTypeChange,
           value={name}
           placeholder="例如：深海第七区"
           onChange={(event) => onNameChange(event.target.value)}
-          onKeyDown={(event) => event.key === 'Enter' && !event.nativeEvent.isComposing && !busy && onCreate()}
+          onKeyDown={(event) => isSubmitEnter(event) && !busy && onCreate()}
         />
       </label>
       <div className="field">

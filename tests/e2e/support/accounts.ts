@@ -25,7 +25,7 @@ export interface ApiSession {
   user: SignedInUser;
   /** Calls the service as this user; fails the test on an error status. */
   call<T = unknown>(method: string, path: string, body?: unknown): Promise<T>;
-  /** Cookies and storage a browser needs to start signed in as this user. */
+  /** Cookies and storage a browser page of the service needs to start signed in as this user. */
   browserState(): Promise<Awaited<ReturnType<APIRequestContext['storageState']>>>;
   dispose(): Promise<void>;
 }
@@ -51,9 +51,19 @@ export async function registerThroughApi(origin: string, account: Account = newA
       return ok<T>(await api.fetch(`/api${path}`, { method, headers, data: body }), `${method} ${path}`);
     },
     async browserState() {
-      // Whatever the service set (cookies) plus the stored token the pages read at start.
-      const state = await api.storageState();
-      return { ...state, origins: [{ origin, localStorage: [{ name: 'tovani-session', value: token }] }] };
+      // What a page served by the service holds after signing in: the session
+      // cookie (the service takes the same token there) and the signed-in mark.
+      const cookie = {
+        name: 'tovani_session',
+        value: token,
+        domain: new URL(origin).hostname,
+        path: '/api',
+        expires: -1,
+        httpOnly: true,
+        secure: false,
+        sameSite: 'Strict' as const,
+      };
+      return { cookies: [cookie], origins: [{ origin, localStorage: [{ name: 'tovani-signed-in-v1', value: '1' }] }] };
     },
     dispose: () => api.dispose(),
   };

@@ -1,42 +1,19 @@
 import type { Page } from 'playwright-core';
 import { encodePng } from '../../../tools/fake-provider/png.mjs';
-import { openSignedIn, type ProjectSeed, type SignedInStudio } from './accounts';
+import type { ProjectSeed, SignedInStudio } from './accounts';
 import type { TestEnvironment } from './environment';
 import type { FakeProvider } from './fakeProvider';
+import { openStudioWithModels } from './modelSetup';
 
 /** The models the service uses for the lab's tests, and the studio's stored settings show. */
 export const LAB_MODELS = { image: ['gpt-image-1'], video: ['sora-2'] };
-
-const LAB_MODEL_SETTINGS = {
-  chatModel: '',
-  imageModel: LAB_MODELS.image[0],
-  videoModel: LAB_MODELS.video[0],
-  chatModels: [],
-  imageModels: LAB_MODELS.image,
-  videoModels: LAB_MODELS.video,
-};
-
-const STUDIO_RECORD = JSON.stringify({
-  version: 3,
-  state: { user: null, projects: [], currentProjectId: '', chapters: [], settings: { baseUrl: '', apiKey: '', ...LAB_MODEL_SETTINGS } },
-});
 
 /**
  * A new account whose provider key and models are saved on the service and in
  * the studio's stored settings, signed in in a context of its own.
  */
-export async function openLabStudio(env: TestEnvironment, projects: ProjectSeed[] = []): Promise<SignedInStudio> {
-  const studio = await openSignedIn(env, {
-    projects,
-    prepare: async (context) => {
-      await context.addInitScript((record) => {
-        // Only the first load: later loads keep what the page itself stored.
-        if (!localStorage.getItem('tovani-studio-v1')) localStorage.setItem('tovani-studio-v1', record);
-      }, STUDIO_RECORD);
-    },
-  });
-  await studio.session.call('PUT', '/provider/models', { apiKey: 'sk-e2e-key', ...LAB_MODEL_SETTINGS });
-  return studio;
+export function openLabStudio(env: TestEnvironment, projects: ProjectSeed[] = []): Promise<SignedInStudio> {
+  return openStudioWithModels(env, LAB_MODELS, { projects });
 }
 
 /** For `expect.poll` on what the page's four-second refresh brings. */
@@ -69,15 +46,21 @@ export async function addReference(page: Page, file: PickedFile) {
   await (await chooser).setFiles(file);
 }
 
-interface RecordedRequest {
+interface RecordedRequest<Body> {
   method: string;
   path: string;
-  body: Record<string, unknown> | null;
+  body: Body;
+  /** The client closed the connection before the answer ended. */
+  aborted?: boolean;
 }
 
 /** The requests the provider received on a path, oldest first. */
-export async function providerRequests(provider: FakeProvider, method: string, path: string): Promise<RecordedRequest[]> {
-  const { data } = (await provider.control('requests')) as { data: RecordedRequest[] };
+export async function providerRequests<Body = Record<string, unknown> | null>(
+  provider: FakeProvider,
+  method: string,
+  path: string,
+): Promise<RecordedRequest<Body>[]> {
+  const { data } = (await provider.control('requests')) as { data: RecordedRequest<Body>[] };
   return data.filter((request) => request.method === method && request.path === path);
 }
 

@@ -57,8 +57,19 @@ export async function expectSignInPage(page: Page) {
   await page.getByRole('heading', { name: '登录创作空间' }).waitFor();
 }
 
+/** A session token in the page's own storage: never there, in a browser or in the window. */
 export function storedToken(page: Page): Promise<string | null> {
   return page.evaluate(() => window.localStorage.getItem('tovani-session'));
+}
+
+/** What a plain browser page keeps of its cookie session: only that it is signed in. */
+export function signedInMark(page: Page): Promise<string | null> {
+  return page.evaluate(() => window.localStorage.getItem('tovani-signed-in-v1'));
+}
+
+/** The service's session cookie in the browser's jar, if any. */
+export async function sessionCookie(context: BrowserContext) {
+  return (await context.cookies()).find((cookie) => cookie.name === 'tovani_session');
 }
 
 export async function activePage(page: Page): Promise<string> {

@@ -51,10 +51,21 @@ std::optional<Chapter> selectProjectChapter(Connection& db, std::string_view pro
                   readChapter);
 }
 
-void insertChapter(Connection& db, const Chapter& chapter) {
-  db.exec(std::string("INSERT INTO chapters (") + kChapterColumns + ") VALUES ($1, $2, $3, $4, $5, $6, $7)",
-          {chapter.id, chapter.projectId, chapter.title, chapter.content, chapter.sortOrder, chapter.createdAt,
-           chapter.updatedAt});
+namespace {
+
+Result insertChapterRow(Connection& db, const Chapter& chapter, const char* onConflict) {
+  return db.exec(std::string("INSERT INTO chapters (") + kChapterColumns + ") VALUES ($1, $2, $3, $4, $5, $6, $7)" +
+                     onConflict,
+                 {chapter.id, chapter.projectId, chapter.title, chapter.content, chapter.sortOrder, chapter.createdAt,
+                  chapter.updatedAt});
+}
+
+}  // namespace
+
+void insertChapter(Connection& db, const Chapter& chapter) { insertChapterRow(db, chapter, ""); }
+
+bool insertChapterIfFree(Connection& db, const Chapter& chapter) {
+  return insertChapterRow(db, chapter, " ON CONFLICT (id) DO NOTHING").affected() == 1;
 }
 
 Chapter appendChapter(Connection& db, std::string_view projectId, const std::string& title, const std::string& content,
@@ -121,14 +132,27 @@ void upsertCanvas(Connection& db, std::string_view projectId, std::string_view d
       {projectId, document, now});
 }
 
+namespace {
+
+constexpr const char* kVersionColumns = "id, project_id, chapter_id, label, source, snapshot, created_at";
+
+Version readVersion(const Row& row) {
+  return {row.text(0), row.text(1), row.optionalText(2), row.text(3), row.text(4), row.text(5), row.text(6)};
+}
+
+}  // namespace
+
 std::vector<Version> selectVersions(Connection& db, std::string_view projectId) {
-  return allRows(db.exec("SELECT id, project_id, chapter_id, label, source, snapshot, created_at FROM versions "
-                         "WHERE project_id = $1 ORDER BY created_at, seq",
+  return allRows(db.exec(std::string("SELECT ") + kVersionColumns +
+                             " FROM versions WHERE project_id = $1 ORDER BY created_at, seq",
                          {projectId}),
-                 [](const Row& row) {
-                   return Version{row.text(0), row.text(1), row.optionalText(2), row.text(3),
-                                  row.text(4), row.text(5), row.text(6)};
-                 });
+                 readVersion);
+}
+
+std::optional<Version> selectVersion(Connection& db, std::string_view projectId, std::string_view versionId) {
+  return firstRow(db.exec(std::string("SELECT ") + kVersionColumns + " FROM versions WHERE id = $1 AND project_id = $2",
+                          {versionId, projectId}),
+                  readVersion);
 }
 
 void insertVersion(Connection& db, const Version& version) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "storage/postgres/postgres_stores.h"
 #include "util/clock.h"
 #include "util/random.h"
@@ -45,17 +47,37 @@ void PostgresAccountStore::changePassword(std::string_view userId, std::string_v
 }
 
 void PostgresAccountStore::createSession(std::string_view tokenHash, std::string_view userId) {
+  const auto now = std::chrono::system_clock::now();
+  const std::string nowText = toIso8601(now);
   auto db = pool_.acquire();
-  db->exec("INSERT INTO sessions (token_hash, user_id, created_at) VALUES ($1, $2, $3)",
-           {tokenHash, userId, nowIso8601()});
+  // Apart from the insert, so that no transaction holds locks on other users' sessions.
+  db->exec("DELETE FROM sessions WHERE last_used_at < $1 OR created_at < $2",
+           {toIso8601(now - limits_.idle), toIso8601(now - limits_.lifetime)});
+  db->exec("INSERT INTO sessions (token_hash, user_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
+           {tokenHash, userId, nowText});
 }
 
 std::optional<User> PostgresAccountStore::findSessionUser(std::string_view tokenHash) {
+  const auto now = std::chrono::system_clock::now();
   auto db = pool_.acquire();
-  return postgres::firstRow(db->exec("SELECT u.id, u.name, u.email, u.role, u.password_hash, u.created_at "
-                                     "FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.token_hash = $1",
-                                     {tokenHash}),
-                            readUser);
+  const auto rows = db->exec(
+      "SELECT u.id, u.name, u.email, u.role, u.password_hash, u.created_at, s.created_at, s.last_used_at "
+      "FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.token_hash = $1",
+      {tokenHash});
+  if (rows.empty()) return std::nullopt;
+  const std::string createdAt = rows[0].text(6);
+  const std::string lastUsedAt = rows[0].text(7);
+  // The texts are fixed-width UTC times, so they compare as times.
+  if (lastUsedAt < toIso8601(now - limits_.idle) || createdAt < toIso8601(now - limits_.lifetime)) {
+    db->exec("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
+    return std::nullopt;
+  }
+  // Renewing at most every so often keeps a busy session from writing on every request.
+  const auto renewEvery = std::min<std::chrono::milliseconds>(limits_.idle / 4, std::chrono::minutes(1));
+  if (lastUsedAt < toIso8601(now - renewEvery)) {
+    db->exec("UPDATE sessions SET last_used_at = $1 WHERE token_hash = $2", {toIso8601(now), tokenHash});
+  }
+  return readUser(rows[0]);
 }
 
 void PostgresAccountStore::deleteSession(std::string_view tokenHash) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "storage/postgres/content_rows.h"
 #include "storage/postgres/postgres_stores.h"
 #include "util/clock.h"
@@ -33,6 +35,18 @@ WritingContent PostgresVersionStore::readWritingContent(std::string_view project
 void PostgresVersionStore::addVersion(const Version& version) {
   auto db = pool_.acquire();
   postgres::insertVersion(*db, version);
+}
+
+std::vector<Version> PostgresVersionStore::listVersions(std::string_view projectId) {
+  auto db = pool_.acquire();
+  auto versions = postgres::selectVersions(*db, projectId);
+  std::reverse(versions.begin(), versions.end());
+  return versions;
+}
+
+std::optional<Version> PostgresVersionStore::findVersion(std::string_view projectId, std::string_view versionId) {
+  auto db = pool_.acquire();
+  return postgres::selectVersion(*db, projectId, versionId);
 }
 
 void PostgresAssetStore::addAsset(const Asset& asset) {

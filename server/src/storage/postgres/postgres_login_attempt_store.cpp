@@ -1,34 +1,48 @@
+#include <algorithm>
+
 #include "storage/postgres/postgres_stores.h"
 
 namespace tovani {
 
-std::optional<std::int64_t> PostgresLoginAttemptStore::lockedUntil(std::string_view accountKey) {
+void PostgresLoginAttemptStore::change(const std::vector<std::string>& keys, std::int64_t now,
+                                       const std::function<void(std::vector<ThrottleRecord>&)>& change) {
   auto db = pool_.acquire();
-  return postgres::firstRow(db->exec("SELECT locked_until FROM login_failures WHERE account_key = $1", {accountKey}),
-                            [](const postgres::Row& row) { return row.integer(0); });
-}
-
-void PostgresLoginAttemptStore::recordFailure(std::string_view accountKey, std::int64_t now, std::int64_t forgetBefore,
-                                              const std::function<std::int64_t(std::int64_t failures)>& lockEnd) {
-  auto db = pool_.acquire();
-  // Apart from the count, so that no transaction holds locks on other accounts' rows.
-  db->exec("DELETE FROM login_failures WHERE failed_at < $1", {forgetBefore});
+  // Apart from the change, so that no transaction holds locks on other accounts' records.
+  db->exec("DELETE FROM throttle_records WHERE expires_at <= $1", {now});
   postgres::Transaction transaction(*db);
-  // The upsert locks the account's row, so failures arriving together at
-  // different instances are counted one after the other.
-  const std::int64_t failures =
-      db->exec("INSERT INTO login_failures (account_key, failures, locked_until, failed_at) VALUES ($1, 1, 0, $2) "
-               "ON CONFLICT (account_key) DO UPDATE SET failures = login_failures.failures + 1, failed_at = $2 "
-               "RETURNING failures",
-               {accountKey, now})[0]
-          .integer(0);
-  db->exec("UPDATE login_failures SET locked_until = $1 WHERE account_key = $2", {lockEnd(failures), accountKey});
+  // Rows are locked in one order by every instance, so two attempts that share
+  // records wait for each other instead of deadlocking. A record not on file
+  // is made first, so that there is a row to lock.
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<ThrottleRecord> records(keys.size());
+  for (const std::size_t i : order) {
+    db->exec(
+        "INSERT INTO throttle_records (key, level, changed_at, until_at, known, expires_at) "
+        "VALUES ($1, 0, 0, 0, '', 0) ON CONFLICT (key) DO NOTHING",
+        {keys[i]});
+    const auto row = db->exec(
+        "SELECT level, changed_at, until_at, known, expires_at FROM throttle_records WHERE key = $1 FOR UPDATE",
+        {keys[i]});
+    if (!row.empty()) {
+      records[i] = {row[0].integer(0), row[0].integer(1), row[0].integer(2), row[0].text(3), row[0].integer(4)};
+    }
+  }
+  change(records);
+  for (const std::size_t i : order) {
+    const ThrottleRecord& record = records[i];
+    if (record.expiresAt <= now) {
+      db->exec("DELETE FROM throttle_records WHERE key = $1", {keys[i]});
+      continue;
+    }
+    db->exec(
+        "INSERT INTO throttle_records (key, level, changed_at, until_at, known, expires_at) "
+        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (key) DO UPDATE SET level = $2, changed_at = $3, "
+        "until_at = $4, known = $5, expires_at = $6",
+        {keys[i], record.level, record.changedAt, record.until, record.known, record.expiresAt});
+  }
   transaction.commit();
-}
-
-void PostgresLoginAttemptStore::clearFailures(std::string_view accountKey) {
-  auto db = pool_.acquire();
-  db->exec("DELETE FROM login_failures WHERE account_key = $1", {accountKey});
 }
 
 }  // namespace tovani

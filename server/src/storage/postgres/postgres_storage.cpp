@@ -4,7 +4,8 @@
 
 namespace tovani {
 
-PostgresStorage::PostgresStorage(const std::string& url, unsigned poolSize) : pool_(url, poolSize) {
+PostgresStorage::PostgresStorage(const std::string& url, unsigned poolSize, SessionLimits sessionLimits)
+    : pool_(url, poolSize), accounts_(pool_, sessionLimits) {
   auto connection = pool_.acquire();
   postgres::migrate(*connection);
 }

@@ -11,12 +11,12 @@ namespace tovani {
 // One PostgreSQL database shared by any number of service instances.
 class PostgresStorage : public Storage {
  public:
-  PostgresStorage(const std::string& url, unsigned poolSize);
+  PostgresStorage(const std::string& url, unsigned poolSize, SessionLimits sessionLimits = {});
   Store store() override;
 
  private:
   postgres::ConnectionPool pool_;
-  PostgresAccountStore accounts_{pool_};
+  PostgresAccountStore accounts_;
   PostgresLoginAttemptStore loginAttempts_{pool_};
   PostgresProjectStore projects_{pool_};
   PostgresCanvasStore canvases_{pool_};

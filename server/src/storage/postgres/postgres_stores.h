@@ -10,7 +10,7 @@ namespace tovani {
 
 class PostgresAccountStore : public AccountStore {
  public:
-  explicit PostgresAccountStore(postgres::ConnectionPool& pool) : pool_(pool) {}
+  PostgresAccountStore(postgres::ConnectionPool& pool, SessionLimits limits) : pool_(pool), limits_(limits) {}
   std::optional<User> createUser(const NewUser& user) override;
   std::optional<User> findUserByEmailKey(std::string_view emailKey) override;
   void changePassword(std::string_view userId, std::string_view passwordHash,
@@ -21,15 +21,14 @@ class PostgresAccountStore : public AccountStore {
 
  private:
   postgres::ConnectionPool& pool_;
+  const SessionLimits limits_;
 };
 
 class PostgresLoginAttemptStore : public LoginAttemptStore {
  public:
   explicit PostgresLoginAttemptStore(postgres::ConnectionPool& pool) : pool_(pool) {}
-  std::optional<std::int64_t> lockedUntil(std::string_view accountKey) override;
-  void recordFailure(std::string_view accountKey, std::int64_t now, std::int64_t forgetBefore,
-                     const std::function<std::int64_t(std::int64_t failures)>& lockEnd) override;
-  void clearFailures(std::string_view accountKey) override;
+  void change(const std::vector<std::string>& keys, std::int64_t now,
+              const std::function<void(std::vector<ThrottleRecord>&)>& change) override;
 
  private:
   postgres::ConnectionPool& pool_;
@@ -87,6 +86,8 @@ class PostgresVersionStore : public VersionStore {
   explicit PostgresVersionStore(postgres::ConnectionPool& pool) : pool_(pool) {}
   WritingContent readWritingContent(std::string_view projectId) override;
   void addVersion(const Version& version) override;
+  std::vector<Version> listVersions(std::string_view projectId) override;
+  std::optional<Version> findVersion(std::string_view projectId, std::string_view versionId) override;
 
  private:
   postgres::ConnectionPool& pool_;

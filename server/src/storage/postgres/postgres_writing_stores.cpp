@@ -50,6 +50,17 @@ class PostgresWritingUnit : public WritingUnit {
     if (chapter) postgres::changeChapter(db_, *chapter, changes, now_);
     return chapter;
   }
+  bool reinsertChapter(const Chapter& chapter) override {
+    Chapter row = chapter;
+    row.projectId = std::string(projectId_);
+    row.updatedAt = now_;
+    return postgres::insertChapterIfFree(db_, row);
+  }
+  WritingContent content() override {
+    return {postgres::selectChapters(db_, projectId_), postgres::selectCreativeState(db_, projectId_),
+            postgres::selectStructure(db_, projectId_)};
+  }
+  void addVersion(const Version& version) override { postgres::insertVersion(db_, version); }
 
  private:
   Connection& db_;

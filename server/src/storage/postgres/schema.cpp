@@ -137,21 +137,30 @@ const char* const kSteps[] = {
       ALTER TABLE assets ALTER COLUMN owner_id SET NOT NULL;
       CREATE INDEX assets_by_owner_id ON assets(owner_id, created_at);
     )sql",
+    // Sessions end after a time without use.
+    R"sql(
+      ALTER TABLE sessions ADD COLUMN last_used_at TEXT COLLATE "C" NOT NULL DEFAULT '';
+      UPDATE sessions SET last_used_at = created_at;
+    )sql",
     // Generation tasks are held by the instance that works them, for a lease
     // it keeps renewing.
     R"sql(
       ALTER TABLE generation_tasks ADD COLUMN claimed_by TEXT;
       ALTER TABLE generation_tasks ADD COLUMN lease_until TIMESTAMPTZ;
     )sql",
-    // Failed sign-ins, shared by every instance that uses the database.
+    // What the sign-in and registration limits count, shared by every instance
+    // that uses the database. Times are milliseconds since the epoch, levels
+    // thousandths.
     R"sql(
-      CREATE TABLE login_failures (
-        account_key TEXT PRIMARY KEY,
-        failures BIGINT NOT NULL,
-        locked_until BIGINT NOT NULL,
-        failed_at BIGINT NOT NULL
+      CREATE TABLE throttle_records (
+        key TEXT PRIMARY KEY,
+        level BIGINT NOT NULL,
+        changed_at BIGINT NOT NULL,
+        until_at BIGINT NOT NULL,
+        known TEXT NOT NULL,
+        expires_at BIGINT NOT NULL
       );
-      CREATE INDEX login_failures_by_time ON login_failures(failed_at);
+      CREATE INDEX throttle_records_by_expiry ON throttle_records(expires_at);
     )sql",
 };
 

@@ -41,10 +41,12 @@ std::optional<Chapter> selectProjectChapter(Connection& db, std::string_view pro
   return readChapter(row);
 }
 
-void insertChapter(Connection& db, const Chapter& chapter) {
-  db.prepare(
-        "INSERT INTO chapters (id, project_id, title, content, sort_order, created_at, updated_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)")
+namespace {
+
+void insertChapterRow(Connection& db, const Chapter& chapter, const char* onConflict) {
+  db.prepare(std::string("INSERT INTO chapters (id, project_id, title, content, sort_order, created_at, updated_at) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?)") +
+             onConflict)
       .bind(1, chapter.id)
       .bind(2, chapter.projectId)
       .bind(3, chapter.title)
@@ -53,6 +55,15 @@ void insertChapter(Connection& db, const Chapter& chapter) {
       .bind(6, chapter.createdAt)
       .bind(7, chapter.updatedAt)
       .run();
+}
+
+}  // namespace
+
+void insertChapter(Connection& db, const Chapter& chapter) { insertChapterRow(db, chapter, ""); }
+
+bool insertChapterIfFree(Connection& db, const Chapter& chapter) {
+  insertChapterRow(db, chapter, " ON CONFLICT(id) DO NOTHING");
+  return db.changes() == 1;
 }
 
 Chapter appendChapter(Connection& db, std::string_view projectId, const std::string& title, const std::string& content,
@@ -137,17 +148,30 @@ void upsertCanvas(Connection& db, std::string_view projectId, std::string_view d
       .run();
 }
 
+namespace {
+
+constexpr const char* kVersionColumns = "id, project_id, chapter_id, label, source, snapshot, created_at";
+
+Version readVersion(const Statement& row) {
+  return {row.text(0), row.text(1), row.isNull(2) ? std::nullopt : std::optional(row.text(2)),
+          row.text(3), row.text(4), row.text(5), row.text(6)};
+}
+
+}  // namespace
+
 std::vector<Version> selectVersions(Connection& db, std::string_view projectId) {
-  auto row = db.prepare(
-      "SELECT id, project_id, chapter_id, label, source, snapshot, created_at FROM versions "
-      "WHERE project_id = ? ORDER BY created_at, rowid");
+  auto row = db.prepare(std::string("SELECT ") + kVersionColumns +
+                        " FROM versions WHERE project_id = ? ORDER BY created_at, rowid");
   row.bind(1, projectId);
   std::vector<Version> versions;
-  while (row.step()) {
-    versions.push_back({row.text(0), row.text(1), row.isNull(2) ? std::nullopt : std::optional(row.text(2)),
-                        row.text(3), row.text(4), row.text(5), row.text(6)});
-  }
+  while (row.step()) versions.push_back(readVersion(row));
   return versions;
+}
+
+std::optional<Version> selectVersion(Connection& db, std::string_view projectId, std::string_view versionId) {
+  auto row = db.prepare(std::string("SELECT ") + kVersionColumns + " FROM versions WHERE id = ? AND project_id = ?");
+  if (!row.bind(1, versionId).bind(2, projectId).step()) return std::nullopt;
+  return readVersion(row);
 }
 
 void insertVersion(Connection& db, const Version& version) {

@@ -32,6 +32,8 @@ void touchProject(Connection& db, std::string_view projectId, std::string_view n
 std::vector<Chapter> selectChapters(Connection& db, std::string_view projectId);
 std::optional<Chapter> selectProjectChapter(Connection& db, std::string_view projectId, std::string_view chapterId);
 void insertChapter(Connection& db, const Chapter& chapter);
+// Nothing when the id is taken; tells whether it inserted.
+bool insertChapterIfFree(Connection& db, const Chapter& chapter);
 // A new chapter with a new id, placed after the project's last one.
 Chapter appendChapter(Connection& db, std::string_view projectId, const std::string& title, const std::string& content,
                       std::string_view now);
@@ -48,7 +50,9 @@ void upsertStructure(Connection& db, std::string_view projectId, const StoredStr
 std::optional<std::string> selectCanvas(Connection& db, std::string_view projectId);
 void upsertCanvas(Connection& db, std::string_view projectId, std::string_view document, std::string_view now);
 
+// Oldest first.
 std::vector<Version> selectVersions(Connection& db, std::string_view projectId);
+std::optional<Version> selectVersion(Connection& db, std::string_view projectId, std::string_view versionId);
 void insertVersion(Connection& db, const Version& version);
 
 std::vector<Asset> selectAssets(Connection& db, std::string_view projectId);

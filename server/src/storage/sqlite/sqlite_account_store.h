@@ -7,7 +7,7 @@ namespace tovani {
 
 class SqliteAccountStore : public AccountStore {
  public:
-  explicit SqliteAccountStore(sqlite::ConnectionPool& pool) : pool_(pool) {}
+  SqliteAccountStore(sqlite::ConnectionPool& pool, SessionLimits limits) : pool_(pool), limits_(limits) {}
 
   std::optional<User> createUser(const NewUser& user) override;
   std::optional<User> findUserByEmailKey(std::string_view emailKey) override;
@@ -20,6 +20,7 @@ class SqliteAccountStore : public AccountStore {
 
  private:
   sqlite::ConnectionPool& pool_;
+  const SessionLimits limits_;
 };
 
 }  // namespace tovani

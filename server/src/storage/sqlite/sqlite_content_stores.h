@@ -54,6 +54,8 @@ class SqliteVersionStore : public VersionStore {
   explicit SqliteVersionStore(sqlite::ConnectionPool& pool) : pool_(pool) {}
   WritingContent readWritingContent(std::string_view projectId) override;
   void addVersion(const Version& version) override;
+  std::vector<Version> listVersions(std::string_view projectId) override;
+  std::optional<Version> findVersion(std::string_view projectId, std::string_view versionId) override;
 
  private:
   sqlite::ConnectionPool& pool_;

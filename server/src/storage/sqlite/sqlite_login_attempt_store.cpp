@@ -2,37 +2,39 @@
 
 namespace tovani {
 
-std::optional<std::int64_t> SqliteLoginAttemptStore::lockedUntil(std::string_view accountKey) {
+void SqliteLoginAttemptStore::change(const std::vector<std::string>& keys, std::int64_t now,
+                                     const std::function<void(std::vector<ThrottleRecord>&)>& change) {
   auto db = pool_.acquire();
-  auto row = db->prepare("SELECT locked_until FROM login_failures WHERE account_key = ?");
-  if (!row.bind(1, accountKey).step()) return std::nullopt;
-  return row.integer(0);
-}
-
-void SqliteLoginAttemptStore::recordFailure(std::string_view accountKey, std::int64_t now, std::int64_t forgetBefore,
-                                            const std::function<std::int64_t(std::int64_t failures)>& lockEnd) {
-  auto db = pool_.acquire();
-  db->prepare("DELETE FROM login_failures WHERE failed_at < ?").bind(1, forgetBefore).run();
+  // A write transaction from the start: the records read are the ones written back.
   sqlite::Transaction transaction(*db);
-  std::int64_t failures = 0;
-  {
-    auto counted = db->prepare(
-        "INSERT INTO login_failures (account_key, failures, locked_until, failed_at) VALUES (?1, 1, 0, ?2) "
-        "ON CONFLICT (account_key) DO UPDATE SET failures = failures + 1, failed_at = ?2 RETURNING failures");
-    counted.bind(1, accountKey).bind(2, now).step();
-    failures = counted.integer(0);
-    counted.run();
+  db->prepare("DELETE FROM throttle_records WHERE expires_at <= ?").bind(1, now).run();
+  std::vector<ThrottleRecord> records(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto row = db->prepare("SELECT level, changed_at, until_at, known, expires_at FROM throttle_records WHERE key = ?");
+    if (row.bind(1, keys[i]).step()) {
+      records[i] = {row.integer(0), row.integer(1), row.integer(2), row.text(3), row.integer(4)};
+    }
   }
-  db->prepare("UPDATE login_failures SET locked_until = ? WHERE account_key = ?")
-      .bind(1, lockEnd(failures))
-      .bind(2, accountKey)
-      .run();
+  change(records);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const ThrottleRecord& record = records[i];
+    if (record.expiresAt <= now) {
+      db->prepare("DELETE FROM throttle_records WHERE key = ?").bind(1, keys[i]).run();
+      continue;
+    }
+    db->prepare(
+          "INSERT INTO throttle_records (key, level, changed_at, until_at, known, expires_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (key) DO UPDATE SET level = ?2, changed_at = ?3, "
+          "until_at = ?4, known = ?5, expires_at = ?6")
+        .bind(1, keys[i])
+        .bind(2, record.level)
+        .bind(3, record.changedAt)
+        .bind(4, record.until)
+        .bind(5, record.known)
+        .bind(6, record.expiresAt)
+        .run();
+  }
   transaction.commit();
-}
-
-void SqliteLoginAttemptStore::clearFailures(std::string_view accountKey) {
-  auto db = pool_.acquire();
-  db->prepare("DELETE FROM login_failures WHERE account_key = ?").bind(1, accountKey).run();
 }
 
 }  // namespace tovani

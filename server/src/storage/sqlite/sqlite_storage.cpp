@@ -4,7 +4,8 @@
 
 namespace tovani {
 
-SqliteStorage::SqliteStorage(const std::string& databasePath) : pool_(databasePath) {
+SqliteStorage::SqliteStorage(const std::string& databasePath, SessionLimits sessionLimits)
+    : pool_(databasePath), accounts_(pool_, sessionLimits) {
   auto connection = pool_.acquire();
   sqlite::migrate(*connection);
   // Only one instance ever works an SQLite file, so a claim found at start was

@@ -16,12 +16,12 @@ namespace tovani {
 // Owns the SQLite database (migrated on opening) and one store per feature.
 class SqliteStorage : public Storage {
  public:
-  explicit SqliteStorage(const std::string& databasePath);
+  explicit SqliteStorage(const std::string& databasePath, SessionLimits sessionLimits = {});
   Store store() override;
 
  private:
   sqlite::ConnectionPool pool_;
-  SqliteAccountStore accounts_{pool_};
+  SqliteAccountStore accounts_;
   SqliteLoginAttemptStore loginAttempts_{pool_};
   SqliteProjectStore projects_{pool_};
   SqliteCanvasStore canvases_{pool_};

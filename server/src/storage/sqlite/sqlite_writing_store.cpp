@@ -29,6 +29,17 @@ class SqliteWritingUnit : public WritingUnit {
     if (chapter) sqlite::changeChapter(db_, *chapter, changes, now_);
     return chapter;
   }
+  bool reinsertChapter(const Chapter& chapter) override {
+    Chapter row = chapter;
+    row.projectId = std::string(projectId_);
+    row.updatedAt = now_;
+    return sqlite::insertChapterIfFree(db_, row);
+  }
+  WritingContent content() override {
+    return {sqlite::selectChapters(db_, projectId_), sqlite::selectCreativeState(db_, projectId_),
+            sqlite::selectStructure(db_, projectId_)};
+  }
+  void addVersion(const Version& version) override { sqlite::insertVersion(db_, version); }
 
  private:
   sqlite::Connection& db_;

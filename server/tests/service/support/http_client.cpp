@@ -42,7 +42,7 @@ std::string HttpResponse::errorMessage() const {
 }
 
 HttpResponse httpRequest(const std::string& method, const std::string& url, const std::optional<std::string>& body,
-                         const std::vector<std::string>& headers) {
+                         const std::vector<std::string>& headers, const std::string& sourceAddress) {
   CURL* curl = curl_easy_init();
   if (!curl) throw std::runtime_error("curl_easy_init failed");
   HttpResponse response;
@@ -65,6 +65,8 @@ HttpResponse httpRequest(const std::string& method, const std::string& url, cons
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+  const std::string interface = "host!" + sourceAddress;
+  if (!sourceAddress.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, interface.c_str());
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   curl_slist_free_all(headerList);
@@ -84,7 +86,7 @@ HttpResponse ApiClient::put(const std::string& path, const boost::json::value& b
 HttpResponse ApiClient::send(const std::string& method, const std::string& path, const std::optional<std::string>& body,
                              std::vector<std::string> headers) const {
   if (!token_.empty()) headers.push_back("Authorization: Bearer " + token_);
-  return httpRequest(method, origin_ + "/api" + path, body, headers);
+  return httpRequest(method, origin_ + "/api" + path, body, headers, sourceAddress_);
 }
 
 boost::json::object ApiClient::registerUser(const std::string& email, const std::string& password,

@@ -23,8 +23,10 @@ struct HttpResponse {
   std::string errorMessage() const;
 };
 
+// `sourceAddress`, when given, is the local address the request leaves from
+// (any of 127.0.0.0/8 works on loopback), so tests can play several clients.
 HttpResponse httpRequest(const std::string& method, const std::string& url, const std::optional<std::string>& body,
-                         const std::vector<std::string>& headers = {});
+                         const std::vector<std::string>& headers = {}, const std::string& sourceAddress = "");
 
 // Talks to one service as one signed-in (or anonymous) user.
 class ApiClient {
@@ -41,6 +43,7 @@ class ApiClient {
   const std::string& token() const { return token_; }
   void setToken(std::string token) { token_ = std::move(token); }
   const std::string& origin() const { return origin_; }
+  void sendFrom(std::string sourceAddress) { sourceAddress_ = std::move(sourceAddress); }
 
   // Registers an account and signs this client in as it.
   boost::json::object registerUser(const std::string& email, const std::string& password = "password123",
@@ -49,6 +52,7 @@ class ApiClient {
  private:
   std::string origin_;
   std::string token_;
+  std::string sourceAddress_;
 };
 
 }  // namespace tovani::testing

@@ -1,7 +1,8 @@
 import { LoaderCircle, Upload } from 'lucide-react';
 import { resolveMediaUrl } from '../../../api';
 import { hasMedia, isMediaKind } from '../../core/catalog';
-import { configSummary, directorSummary, groupSummary } from '../../core/summaries';
+import { configSummary, groupSummary } from '../../core/summaries';
+import { directorSummary } from '../../director/directorCounts';
 import { useEditor } from '../editorContext';
 import { customBodyFor, type NodeBodyProps } from './nodeBodies';
 
@@ -41,7 +42,7 @@ function DirectorBody({ view }: NodeBodyProps) {
   return (
     <div className="director-body">
       <strong>3D 场景导演台</strong>
-      <span>{directorSummary(view.node)}</span>
+      <span>{directorSummary(view.node.metadata.directorProject)}</span>
       <button type="button" className="node-body-button" onClick={() => editor.openDirector(view.node.id)}>
         打开导演台
       </button>
