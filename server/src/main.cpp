@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     limits.requestTimeout = options.requestTimeout;
     HttpServer server(
         {options.host, options.port, options.workerThreads, options.aiWorkerThreads, limits, options.trustedProxies}, api);
-    server.addLane(kPasswordLane, passwordThreads(), kPasswordLaneCapacity, kPasswordLaneBusy, kPasswordNiceness);
+    server.addLane(kPasswordLane, passwordThreads(), kPasswordLaneCapacity, kPasswordLaneBusy);
     server.checkSessionsWith([&context](const Request& request) { return hasLiveSession(context.store, request); });
     // The origin list needs the real port when a free one was picked.
     options.port = server.port();

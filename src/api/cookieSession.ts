@@ -33,11 +33,13 @@ export function cookieVault(storage: Pick<Storage, 'getItem' | 'setItem' | 'remo
   };
 }
 
-/** Direct requests of a cookie-session page: the header above, and the cookie for the page's own origin. */
+/** A direct request of a cookie-session page: the header above, and the cookie for the page's own origin. */
+export function withCookieSession(init: RequestInit = {}): RequestInit {
+  const headers = new Headers(init.headers);
+  headers.set(COOKIE_SESSION_HEADER, COOKIE_SESSION);
+  return { ...init, headers, credentials: 'same-origin' };
+}
+
 export function cookieSessionFetch(fetchImpl: typeof fetch): typeof fetch {
-  return (input, init = {}) => {
-    const headers = new Headers(init.headers);
-    headers.set(COOKIE_SESSION_HEADER, COOKIE_SESSION);
-    return fetchImpl(input, { ...init, headers, credentials: 'same-origin' });
-  };
+  return (input, init = {}) => fetchImpl(input, withCookieSession(init));
 }

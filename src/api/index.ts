@@ -2,12 +2,13 @@
 import { hostBridge } from './bridge';
 import { resolveMediaUrlIn } from './media';
 import { runtimeSettings } from './runtime';
-import { bearerToken, cookieSessionFetch, cookieVault } from './cookieSession';
+import { bearerToken, cookieSessionFetch, cookieVault, withCookieSession } from './cookieSession';
 import { createSessionTokenStore, keyringVault, memoryVault, type TokenVault } from './sessionToken';
 import { createTransport } from './transport';
+import { sendWithProgress } from './uploadRequest';
 import { sleep } from '../util/sleep';
 
-export type { RequestOptions } from './transport';
+export type { RequestOptions, UploadProgress } from './transport';
 export { ApiRequestError } from './transport';
 export { describeFailure } from './errors';
 
@@ -63,6 +64,8 @@ export const { apiFetch, apiRequest } = createTransport({
   token: () => bearerToken(sessionToken()),
   sleep,
   newKey: newIdempotencyKey,
+  // Uploads with progress go out by XMLHttpRequest, which needs the session header too.
+  sendWithProgress: cookieSession ? (url, init, onProgress) => sendWithProgress(url, withCookieSession(init), onProgress) : sendWithProgress,
 });
 
 export function resolveMediaUrl(value: string | null | undefined): string {

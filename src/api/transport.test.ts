@@ -19,9 +19,10 @@ interface Setup {
   relay?: (name: string, args: any) => Promise<unknown>;
   fetch?: (url: string, init: RequestInit) => Promise<Response>;
   token?: string;
+  sendWithProgress?: (url: string, init: RequestInit, onProgress: (sent: number, total: number) => void) => Promise<Response>;
 }
 
-function setup({ where, relay, fetch, token = 'tok' }: Setup) {
+function setup({ where, relay, fetch, token = 'tok', sendWithProgress }: Setup) {
   const place = places[where];
   const bridge = { invoke: vi.fn<HostBridge['invoke']>(relay ?? (() => Promise.reject(new Error('unknown command')))) };
   const networkDown = (): Promise<Response> => Promise.reject(new TypeError('Failed to fetch'));
@@ -36,6 +37,7 @@ function setup({ where, relay, fetch, token = 'tok' }: Setup) {
     token: () => currentToken,
     sleep,
     newKey: () => `key-${++keys}`,
+    sendWithProgress,
   });
   return { ...transport, bridge, fetch: fakeFetch, sleep, setToken: (next: string) => (currentToken = next) };
 }
@@ -157,6 +159,28 @@ describe('the direct option', () => {
     const streamed = new Response('data: {"text":"你"}\n', { status: 200 });
     const t = setup({ where: 'host', relay: async () => ({ status: 200, body: '{}' }), fetch: async () => streamed });
     await expect(t.apiFetch('/ai/text/stream', { method: 'POST', json: {}, direct: true })).resolves.toBe(streamed);
+  });
+});
+
+describe('uploads with progress', () => {
+  test('inside the host they go straight to the service through the progress sender, which reports what went out', async () => {
+    const seen: number[][] = [];
+    const t = setup({
+      where: 'host',
+      relay: async () => ({ status: 200, body: '{}' }),
+      sendWithProgress: async (_url, _init, onProgress) => {
+        onProgress(50, 100);
+        onProgress(100, 100);
+        return json(201, { url: '/media/a.mp4' });
+      },
+    });
+    const body = new Blob(['{}']);
+    await expect(
+      t.apiRequest('/assets', { method: 'POST', body, headers: { 'Content-Type': 'application/json' }, onUploadProgress: (sent, total) => seen.push([sent, total]) }),
+    ).resolves.toEqual({ url: '/media/a.mp4' });
+    expect(seen).toEqual([[50, 100], [100, 100]]);
+    expect(t.bridge.invoke).not.toHaveBeenCalled();
+    expect(t.fetch).not.toHaveBeenCalled();
   });
 });
 

@@ -18,7 +18,11 @@ export interface RequestOptions {
    * requests the caller may cancel.
    */
   direct?: boolean;
+  /** Told how much of the body has gone out; such a request goes straight to the service. */
+  onUploadProgress?: UploadProgress;
 }
+
+export type UploadProgress = (sent: number, total: number) => void;
 
 /** A failed answer from the service, carrying its status next to the message. */
 export class ApiRequestError extends Error {
@@ -39,6 +43,8 @@ export interface TransportDeps {
   sleep: (ms: number) => Promise<void>;
   /** A fresh random idempotency key. */
   newKey: () => string;
+  /** Like `fetch`, reporting the body's progress; without it such requests report none. */
+  sendWithProgress?: (url: string, init: RequestInit, onProgress: UploadProgress) => Promise<Response>;
 }
 
 const HOST_RETRY_DELAY_MS = 350;
@@ -94,13 +100,15 @@ export function createTransport(deps: TransportDeps) {
     if (token) headers.set('Authorization', `Bearer ${token}`);
     if (key) headers.set(IDEMPOTENCY_HEADER, key);
     new Headers(options.headers).forEach((value, name) => headers.set(name, value));
-    return deps.fetch(root + path, {
+    const init: RequestInit = {
       method: options.method ?? 'GET',
       headers,
       body: options.json !== undefined ? JSON.stringify(options.json) : options.body,
       signal: options.signal,
       keepalive: options.keepalive,
-    });
+    };
+    if (options.onUploadProgress && deps.sendWithProgress) return deps.sendWithProgress(root + path, init, options.onUploadProgress);
+    return deps.fetch(root + path, init);
   }
 
   function cloudUnreachable(error: unknown): Error {
@@ -124,7 +132,7 @@ export function createTransport(deps: TransportDeps) {
     // The relay carries JSON bodies only; a raw body would be dropped on the
     // way, so such a request goes straight to the direct path.
     const relayCanCarry = options.json !== undefined || options.body == null;
-    if (settings.desktopRuntime && !settings.useLocalBackend && relayCanCarry && !options.direct) {
+    if (settings.desktopRuntime && !settings.useLocalBackend && relayCanCarry && !options.direct && !options.onUploadProgress) {
       const relayed = await tryRelay(path, options, token, key);
       if (relayed) return relayed;
     }

@@ -1,9 +1,12 @@
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useStudio } from '../store/studio';
 import { downloadText } from '../util/download';
 import { canvasFileName } from './core/file';
 import { CanvasDirectorOverlay } from './director/CanvasDirectorOverlay';
 import { registerDirectorOverlay } from './extensions';
+import { canvasFeatures } from './features/canvasFeatures';
+import { FeatureLayers } from './features/FeatureLayers';
+import './panorama/registerBody';
 import { useCanvasDocument } from './persistence/useCanvasDocument';
 import { createPageEditor } from './state/pageEditor';
 import { EditorContext } from './view/editorContext';
@@ -21,6 +24,12 @@ export function NativeCanvas() {
   const [editor] = useState(() => createPageEditor(stage, () => useStudio.getState().settings.imageModel));
   const status = useCanvasDocument(editor, projectId);
   useCanvasKeyboard(editor);
+  // Answers that arrive after the page is gone change nothing and say nothing.
+  useEffect(() => {
+    const features = canvasFeatures(editor);
+    features.resume();
+    return features.dispose;
+  }, [editor]);
 
   const exportCanvas = () => downloadText(canvasFileName(projectName), editor.exportText(projectId), 'application/json');
   const importCanvas = async (file: File) => {
@@ -40,9 +49,11 @@ export function NativeCanvas() {
           onExport={exportCanvas}
           onImport={importCanvas}
           onFit={editor.fitView}
-          onOpenAssets={() => editor.notAvailable('素材上传')}
+          onOpenAssets={() => canvasFeatures(editor).pickers.open('upload')}
         />
-        <CanvasStage editor={editor} loading={status.loading} stage={stage} />
+        <CanvasStage editor={editor} loading={status.loading} stage={stage}>
+          <FeatureLayers editor={editor} stage={stage} projectId={projectId} />
+        </CanvasStage>
       </section>
     </EditorContext.Provider>
   );

@@ -163,7 +163,7 @@ test('the guard names the current type and the wanted kind; other pages clear th
   await page.getByRole('button', { name: '长篇小说' }).click();
   await page.getByText('当前项目类型为“剧本”，请新建或切换到“小说”项目后再进入。').waitFor();
   await page.getByRole('button', { name: 'AI 对话' }).click();
-  await page.getByRole('heading', { name: 'AI 对话' }).waitFor();
+  await page.getByRole('heading', { name: 'AI 创作搭档' }).waitFor();
   await page.getByRole('button', { name: '项目空间' }).click();
   expect(await page.getByText('请先准备项目').count()).toBe(0);
   await close();

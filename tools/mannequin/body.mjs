@@ -185,19 +185,19 @@ function isArmHoleQuad(ring, k) {
 }
 
 function buildTorso(cage, w) {
-  const rings = TORSO_RINGS.map((spec, ring) =>
+  const rings = TORSO_RINGS.map((shape, ring) =>
     TORSO_ANGLES.map((phi, k) => {
       const interior = ring === ARMPIT_RING + 1 && [2, 3, 8, 9].includes(k);
       if (interior) return -1;
       const left = k < 6;
       const m = left ? k : 11 - k;
       const point = ovalPoint(
-        new Vector3(0, spec.y, spec.z),
+        new Vector3(0, shape.y, shape.z),
         FORWARD,
         new Vector3(1, 0, 0),
         phi,
-        { front: spec.front, back: spec.back, side: spec.width, far: spec.width },
-        spec.round,
+        { front: shape.front, back: shape.back, side: shape.width, far: shape.width },
+        shape.round,
       ).add(faceOffset(ring, k));
       return cage.vertex(point, torsoWeights(w, ring, m, left ? 'l' : 'r'), { seam: torsoSeam(ring) });
     }),

@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { attachSceneEditing } from '../view/gizmo/sceneEditing';
 import { SceneView } from '../view/SceneView';
 import { useDesk } from './deskContext';
 
@@ -9,10 +10,16 @@ export function Viewport() {
   useEffect(() => {
     const view = new SceneView(host.current!);
     desk.view.current = view;
-    view.sync(desk.editor.getState());
-    const unsubscribe = desk.editor.store.subscribe((state) => view.sync(state));
+    const editing = attachSceneEditing(view, desk.editor);
+    const sync = (state: ReturnType<typeof desk.editor.getState>) => {
+      view.sync(state);
+      editing.sync(state);
+    };
+    sync(desk.editor.getState());
+    const unsubscribe = desk.editor.store.subscribe(sync);
     return () => {
       unsubscribe();
+      editing.dispose();
       desk.view.current = null;
       view.dispose();
     };

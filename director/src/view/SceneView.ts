@@ -5,6 +5,8 @@ import type { DirectorState } from '../core/editor/state';
 import { roundVec6 } from '../core/math/vec3';
 import { createFrameScheduler } from './frameScheduler';
 import { FiguresLayer } from './mannequin/figuresLayer';
+import { NameLabels } from './labels/nameLabels';
+import { PropsLayer } from './props/propsLayer';
 import { createSceneLayers } from './sceneLayers';
 
 /**
@@ -19,11 +21,16 @@ export class SceneView {
   readonly controls: OrbitControls;
   readonly stage;
   readonly figures: FiguresLayer;
+  readonly props: PropsLayer;
+  private readonly labels: NameLabels;
   private readonly layers;
   private readonly scheduler;
   private readonly resizeObserver: ResizeObserver;
   private readonly sky = new Color();
   private shownScene: DirectorState['project']['scene'] | null = null;
+  /** Set while a gizmo drag owns the pointer, so the view does not orbit along. */
+  private orbitHeld = false;
+  private orbitAllowed = true;
 
   constructor(private readonly host: HTMLElement) {
     // The drawn picture stays readable after drawing, which screenshots rely on.
@@ -40,6 +47,8 @@ export class SceneView {
     this.layers = createSceneLayers(this.scene);
     this.stage = this.layers.stage;
     this.figures = new FiguresLayer(this.stage, this.requestRender);
+    this.props = new PropsLayer(this.stage, this.requestRender);
+    this.labels = new NameLabels(host, this.stage, (id) => this.figures.labelHeight(id));
 
     this.controls = new OrbitControls(this.camera, this.renderer.domElement);
     this.controls.enableDamping = true;
@@ -67,7 +76,19 @@ export class SceneView {
       this.requestRender();
     }
     this.figures.sync(state);
-    const orbiting = state.viewMode === 'director';
+    this.props.sync(state);
+    this.labels.sync(state);
+    this.orbitAllowed = state.viewMode === 'director';
+    this.updateOrbit();
+  }
+
+  holdOrbit(held: boolean) {
+    this.orbitHeld = held;
+    this.updateOrbit();
+  }
+
+  private updateOrbit() {
+    const orbiting = this.orbitAllowed && !this.orbitHeld;
     if (this.controls.enabled !== orbiting) this.controls.enabled = orbiting;
   }
 
@@ -97,6 +118,7 @@ export class SceneView {
     const settling = this.controls.enabled && this.controls.update();
     this.layers.followViewer(this.camera.position.x, this.camera.position.z);
     this.renderer.render(this.scene, this.camera);
+    this.labels.place(this.camera, this.host.clientWidth, this.host.clientHeight);
     return settling;
   }
 
@@ -108,6 +130,8 @@ export class SceneView {
     this.controls.dispose();
     // Figures share the loaded model's geometry with later views; they free only their own parts.
     this.figures.dispose();
+    this.props.dispose();
+    this.labels.dispose();
     this.scene.traverse(disposeObject);
     this.renderer.dispose();
     this.renderer.forceContextLoss();

@@ -495,7 +495,7 @@ async function main() {
     assert.equal((await requests()).length, 1, 'a stopped answer does not fall back to the plain request');
   });
 
-  check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z', () => canvasInWindow(inPage));
+  check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z; the director desk opens and closes over it', () => canvasInWindow(inPage));
 
   check('closing the window ends the host with status 0', async () => {
     await webdriver('DELETE', `${session}/window`).catch(() => {});
@@ -527,6 +527,9 @@ async function canvasInWindow(inPage) {
   const until = (what, script) => waitFor(what, async () => (await act(`if (!(${script})) throw 'not yet'`)) === 'ok');
   const nodeCount = () => inPage("arguments[0](document.querySelectorAll('.canvas-node').length)");
 
+  // Earlier checks leave the window on other pages; projects are made from the project space.
+  assert.equal(await act("byText('项目空间').click()"), 'ok');
+  await until('the project space', "byText('新建项目')");
   assert.equal(await act("byText('新建项目').click()"), 'ok');
   await until('the new-project dialog', "document.querySelector('input[placeholder=\"例如：深海第七区\"]')");
   assert.equal(await act(`const input = document.querySelector('input[placeholder="例如：深海第七区"]');
@@ -548,6 +551,18 @@ async function canvasInWindow(inPage) {
   await waitFor('the redo', async () => (await nodeCount()) === 4);
   // The document reaches the service through the window's relay.
   await until('the save', "document.querySelector('.save-state.saved')");
+
+  // The director desk opens over the canvas from a new director node, fills the node with its
+  // starting scene and closes by its own button.
+  assert.equal(await act("byText('添加导演台').click(); document.activeElement.blur()"), 'ok');
+  assert.equal(await act("byText('打开导演台').click()"), 'ok');
+  const inDesk = "document.querySelector('iframe.director-studio-frame')?.contentDocument";
+  await until('the desk', `${inDesk}?.querySelector('button[aria-label="关闭"], button[title="关闭"]') || [...(${inDesk}?.querySelectorAll('button') ?? [])].some((b) => b.textContent.trim() === '关闭')`);
+  await until('the scene in the node', "[...document.querySelectorAll('.director-body span')].some((span) => span.textContent === '1 个角色 · 1 个机位')");
+  assert.equal(await act(`const desk = ${inDesk};
+    [...desk.querySelectorAll('button')].find((b) => b.textContent.trim() === '关闭' || b.getAttribute('aria-label') === '关闭').click()`), 'ok');
+  await until('the desk to close', "!document.querySelector('iframe.director-studio-frame')");
+  await until('the scene saved', "document.querySelector('.save-state.saved')");
 }
 
 function readTitle(file) {

@@ -9,11 +9,11 @@
 namespace tovani {
 
 // The lane of the routes that hash or verify passwords: deliberately slow
-// work, kept on threads of its own, at most half the processors and at a
-// lower priority, so that a flood of sign-ins never holds up other requests.
+// work, kept on threads of its own, at most half the processors, so that a
+// flood of sign-ins never holds up other requests. Their priority is not
+// lowered: on a busy machine that starved sign-in for minutes.
 inline constexpr const char* kPasswordLane = "passwords";
 inline constexpr std::size_t kPasswordLaneCapacity = 16;
-inline constexpr int kPasswordNiceness = 10;
 inline constexpr const char* kPasswordLaneBusy = "登录请求过多，请稍后再试";
 inline unsigned passwordThreads() { return std::max(1u, std::thread::hardware_concurrency() / 2); }
 

@@ -202,9 +202,8 @@ void HttpServer::serveSite(StaticSite site) { site_.emplace(std::move(site)); }
 
 void HttpServer::allowOrigins(std::vector<std::string> origins) { cors_ = CorsPolicy(std::move(origins)); }
 
-void HttpServer::addLane(const std::string& name, unsigned threads, std::size_t capacity, std::string busyMessage,
-                         int niceness) {
-  lanes_[name] = std::make_unique<WorkLane>(threads, capacity, std::move(busyMessage), niceness);
+void HttpServer::addLane(const std::string& name, unsigned threads, std::size_t capacity, std::string busyMessage) {
+  lanes_[name] = std::make_unique<WorkLane>(threads, capacity, std::move(busyMessage));
 }
 
 void HttpServer::checkSessionsWith(std::function<bool(const Request&)> signedIn) { signedIn_ = std::move(signedIn); }

@@ -62,8 +62,7 @@ class HttpServer {
   void serveSite(StaticSite site);
   void allowOrigins(std::vector<std::string> origins);
   // A pool of its own for the routes that name it (RouteOptions::lane).
-  void addLane(const std::string& name, unsigned threads, std::size_t capacity, std::string busyMessage,
-               int niceness = 0);
+  void addLane(const std::string& name, unsigned threads, std::size_t capacity, std::string busyMessage);
   // Asked, on a worker, before a body beyond the small size is read.
   void checkSessionsWith(std::function<bool(const Request&)> signedIn);
 

@@ -13,10 +13,8 @@ namespace tovani {
 // at once with the lane's message instead of queueing without end.
 class WorkLane {
  public:
-  // `niceness` above 0 lowers the threads' scheduling priority, so that the
-  // lane's work yields the processor to everything else of the service.
   WorkLane(unsigned threads, std::size_t capacity = std::numeric_limits<std::size_t>::max(),
-           std::string busyMessage = "", int niceness = 0);
+           std::string busyMessage = "");
 
   // Takes a place in the lane, false when it is full; a place taken is given back with leave().
   bool tryEnter();

@@ -44,7 +44,7 @@ export interface EditorEnvironment {
 }
 
 /** Features whose buttons are in place before the features themselves. */
-export type PendingFeature = '素材上传' | '项目素材库' | '素材预览' | 'AI 生成' | '3D 导演台' | '全景图导入' | '素材下载';
+export type PendingFeature = '3D 导演台';
 
 export function createEditor(store: EditorStore, env: EditorEnvironment) {
   const get = store.getState;
@@ -268,6 +268,10 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       const state = get();
       apply(nudge(state.content, state.selection, dx, dy));
     },
+    /** A document change worked out by a feature (generation, import): one undo step. */
+    perform(edit: Edit | undefined): boolean {
+      return apply(edit);
+    },
     /** Changes fields of a node without recording (inspector fields record through pending edits). */
     patchNode(id: string, fields: NodeFields, metadata?: MetadataPatch) {
       set({ content: patchNode(get().content, id, fields, metadata) });
@@ -318,7 +322,7 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
       const node = get().content.nodes.find((candidate) => candidate.id === id);
       if (!node || node.type === 'group') return;
       if (node.type === 'director') return editor.openDirector(id);
-      if (isMediaKind(node.type) && hasMedia(node)) return editor.notAvailable('素材预览');
+      if (isMediaKind(node.type) && hasMedia(node)) return set({ previewNodeId: id });
       set({ selection: new Set([id]), selectedConnection: undefined, contentFocusRequest: get().contentFocusRequest + 1 });
     },
 
@@ -329,16 +333,15 @@ export function createEditor(store: EditorStore, env: EditorEnvironment) {
     closeDirector() {
       set({ openDirectorId: undefined });
     },
+    closePreview() {
+      set({ previewNodeId: undefined });
+    },
     /** A change the open desk reports: kept outside the history, stored by the autosave. */
     changeOutsideHistory(change: (content: CanvasContent) => CanvasContent) {
       const state = get();
       const content = change(state.content);
       if (content === state.content) return;
       set({ content, history: changeEveryEntry(state.history, change) });
-    },
-    /** A change that arrives from outside the canvas's controls, recorded as one history entry. */
-    applyEdit(change: (content: CanvasContent) => Edit | undefined): boolean {
-      return apply(change(get().content));
     },
 
     notice(text: string | undefined) {

@@ -54,6 +54,8 @@ export interface EditorState {
   renamingNodeId?: string;
   /** The director node whose desk is open over the canvas. */
   openDirectorId?: string;
+  /** The media node shown large over the stage. */
+  previewNodeId?: string;
   /** The node whose AI work is under way; one at a time for the whole canvas. */
   busyNodeId?: string;
   /** A short message shown over the stage. */

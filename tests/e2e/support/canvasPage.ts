@@ -25,12 +25,17 @@ export function seedNode(id: string, x: number, y: number, extra: Partial<Stored
   return { id, type: 'text', title: id, position: { x, y }, width: 340, height: 240, metadata: { content: `${id} 的内容` }, ...extra };
 }
 
+/** A plain browser keeps its session in the service's cookie, which carries the same token. */
+async function sessionCookie(page: Page, origin: string): Promise<string | undefined> {
+  return (await page.context().cookies(`${origin}/api/`)).find((cookie) => cookie.name === 'tovani_session')?.value;
+}
+
 // Read once per page, so that calls still work while the page shows something else.
 const tokens = new WeakMap<Page, string>();
 
 /** Calls the service as the page's signed-in user. */
 export async function serviceCall(page: Page, origin: string, path: string, init: { method?: string; body?: unknown } = {}) {
-  const token = tokens.get(page) ?? (await storedToken(page)) ?? '';
+  const token = tokens.get(page) ?? (await storedToken(page)) ?? (await sessionCookie(page, origin)) ?? '';
   tokens.set(page, token);
   const response = await fetch(`${origin}/api${path}`, {
     method: init.method ?? 'GET',

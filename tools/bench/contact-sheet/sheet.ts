@@ -18,7 +18,7 @@ export interface SheetCell {
   color?: string;
 }
 
-export interface SheetSpec {
+export interface SheetLayout {
   title: string;
   columns: number;
   cells: SheetCell[];
@@ -44,7 +44,7 @@ export interface SheetRequest {
 const PRESETS_PER_ROW = 10;
 
 /** Body types: one row from the front, one from the side. Presets: rows of ten, front then side. */
-export function sheetSpec(request: SheetRequest): SheetSpec {
+export function sheetLayout(request: SheetRequest): SheetLayout {
   const views = ['front', 'side'] as const;
   if (request.subject === 'body-types') {
     const cells = views.flatMap((view) =>
@@ -101,13 +101,13 @@ async function figureFor(cell: SheetCell, index: number, template: Promise<Manne
 }
 
 async function renderSheet(request: SheetRequest): Promise<{ width: number; height: number; failures: string[] }> {
-  const spec = sheetSpec(request);
-  const cellWidth = spec.cellWidth ?? 170;
-  const cellHeight = spec.cellHeight ?? 250;
-  const rows = Math.ceil(spec.cells.length / spec.columns);
-  const width = spec.columns * cellWidth;
+  const layout = sheetLayout(request);
+  const cellWidth = layout.cellWidth ?? 170;
+  const cellHeight = layout.cellHeight ?? 250;
+  const rows = Math.ceil(layout.cells.length / layout.columns);
+  const width = layout.columns * cellWidth;
   const height = rows * cellHeight;
-  document.getElementById('title')!.textContent = spec.title;
+  document.getElementById('title')!.textContent = layout.title;
   const grid = document.getElementById('grid')!;
   grid.replaceChildren();
 
@@ -117,10 +117,10 @@ async function renderSheet(request: SheetRequest): Promise<{ width: number; heig
   renderer.setScissorTest(true);
   grid.appendChild(renderer.domElement);
 
-  const template = spec.procedural ? Promise.reject(new Error('stand-in requested')) : loadMannequinTemplate();
+  const template = layout.procedural ? Promise.reject(new Error('stand-in requested')) : loadMannequinTemplate();
   template.catch(() => undefined);
   const failures: string[] = [];
-  if (!spec.procedural) {
+  if (!layout.procedural) {
     await template.then(
       (loaded) => {
         // Pose one copy outside the figure so that a failure is reported with its reason.
@@ -133,18 +133,18 @@ async function renderSheet(request: SheetRequest): Promise<{ width: number; heig
       (error) => failures.push(`model failed to load: ${(error as Error).message}`),
     );
   }
-  for (const [index, cell] of spec.cells.entries()) {
-    const column = index % spec.columns;
-    const row = Math.floor(index / spec.columns);
+  for (const [index, cell] of layout.cells.entries()) {
+    const column = index % layout.columns;
+    const row = Math.floor(index / layout.columns);
     const scene = cellScene();
     const figure = await figureFor(cell, index, template);
-    if (!spec.procedural && figure.isProcedural) failures.push(`${cell.label}: fell back to the stand-in`);
+    if (!layout.procedural && figure.isProcedural) failures.push(`${cell.label}: fell back to the stand-in`);
     const holder = new Group();
     holder.add(figure.group);
     scene.add(holder);
 
     const aspect = cellWidth / cellHeight;
-    const viewHeight = VIEW_HEIGHT * (spec.zoom ?? 1);
+    const viewHeight = VIEW_HEIGHT * (layout.zoom ?? 1);
     const camera = new OrthographicCamera((-viewHeight * aspect) / 2, (viewHeight * aspect) / 2, viewHeight - 0.15, -0.15, 0.1, 50);
     if (cell.view === 'front') camera.position.set(0, 0, 10);
     else camera.position.set(10, 0, 0);

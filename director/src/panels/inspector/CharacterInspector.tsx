@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { PoseInspector } from '../pose/PoseInspector';
+import { CharacterProperties } from './CharacterProperties';
 import type { PoseTarget } from '../pose/poseTarget';
 
 const TABS = ['属性', '姿势'] as const;
@@ -19,6 +20,7 @@ export function CharacterInspector({ target }: { target: PoseTarget }) {
         ))}
       </div>
       <div role="tabpanel" aria-label={tab}>
+        {tab === '属性' && <CharacterProperties target={target} />}
         {tab === '姿势' && <PoseInspector target={target} />}
       </div>
     </div>

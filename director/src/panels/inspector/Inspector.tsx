@@ -3,6 +3,8 @@ import { chooseInspector } from '../../core/objects/inspectorChoice';
 import { useDeskState } from '../../frame/deskContext';
 import type { PoseTarget } from '../pose/poseTarget';
 import { CharacterInspector } from './CharacterInspector';
+import { ModelInspector } from './ModelInspector';
+import { SceneInspector } from './SceneInspector';
 
 /** The right sidebar's inspector, chosen from the selection and the view. */
 export function Inspector() {
@@ -14,6 +16,8 @@ export function Inspector() {
     if (crowdId) return { kind: 'crowd', id: crowdId };
     return objectId ? { kind: 'character', id: objectId } : null;
   }, [kind, crowdId, objectId]);
-  // Switching to another character starts its inspector afresh.
+  if (kind === 'scene') return <SceneInspector />;
+  // Each object starts its inspector afresh: fields being typed in belong to the one they were opened for.
+  if (kind === 'model' && objectId) return <ModelInspector key={objectId} objectId={objectId} />;
   return target ? <CharacterInspector key={`${target.kind}:${target.id}`} target={target} /> : null;
 }

@@ -4,6 +4,7 @@ import type { DirectorProject } from '../../core/project/types';
 import { evaluatedControls } from '../../core/rig/poseEvaluation';
 import { CharacterFigure } from './characterFigure';
 import type { MannequinTemplate } from './mannequinModel';
+import { placeHolder } from '../placeHolder';
 
 interface Shown {
   holder: Group;
@@ -51,11 +52,7 @@ export class FiguresLayer {
         entry = { holder, figure };
         this.shown.set(object.id, entry);
       }
-      const { position, rotation, scale } = object.transform;
-      entry.holder.position.set(...position);
-      entry.holder.rotation.set(rotation[0], rotation[1], rotation[2], 'XYZ');
-      entry.holder.scale.set(...scale);
-      entry.holder.visible = object.visible;
+      placeHolder(entry.holder, object);
     }
     for (const [id, entry] of this.shown) {
       if (!present.has(id)) this.remove(id, entry);

@@ -6,7 +6,7 @@ import { directorSummary } from '../../director/directorCounts';
 import { useEditor } from '../editorContext';
 import { customBodyFor, type NodeBodyProps } from './nodeBodies';
 
-function MediaPlaceholder({ view }: NodeBodyProps) {
+export function MediaPlaceholder({ view }: NodeBodyProps) {
   const { status, error, content } = view.node.metadata;
   const loading = status === 'loading';
   const text = error || (loading ? '正在生成素材...' : content || '从工具栏导入或双击设置生成提示词');

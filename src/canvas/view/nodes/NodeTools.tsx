@@ -17,6 +17,7 @@ import {
 import { hasMedia } from '../../core/catalog';
 import type { NativeNode } from '../../core/types';
 import type { Editor } from '../../state/editor';
+import { canvasFeatures } from '../../features/canvasFeatures';
 import { useEditor } from '../editorContext';
 
 interface Tool {
@@ -31,22 +32,23 @@ interface Tool {
 function toolsFor(node: NativeNode, busy: boolean, editor: Editor): Tool[] {
   const blank = !(node.metadata.content ?? '').trim();
   const media = hasMedia(node);
+  const { generation, media: imports, pickers } = canvasFeatures(editor);
   const pickMedia = () => {
     editor.selectOnly(node.id);
-    editor.notAvailable('素材上传');
+    pickers.open('replace', node.id);
   };
   const tools: Tool[] = [{ tip: '聚焦此节点', icon: Crosshair, run: () => editor.focusNode(node.id) }];
   if (node.type === 'text') {
     tools.push(
-      { tip: 'AI 改写并创建结果', icon: WandSparkles, run: () => editor.notAvailable('AI 生成'), disabled: busy || blank, spinning: busy },
-      { tip: '创建生成配置并自动连线', icon: Settings2, run: () => editor.notAvailable('AI 生成'), disabled: blank },
+      { tip: 'AI 改写并创建结果', icon: WandSparkles, run: () => generation.rewriteTextNode(node.id), disabled: busy || blank, spinning: busy },
+      { tip: '创建生成配置并自动连线', icon: Settings2, run: () => generation.createConfigFromText(node.id), disabled: blank },
     );
   }
   if (node.type === 'config') {
-    tools.push({ tip: '执行 AI 生成', icon: Play, run: () => editor.notAvailable('AI 生成'), disabled: busy, spinning: busy });
+    tools.push({ tip: '执行 AI 生成', icon: Play, run: () => generation.runGeneration(node.id), disabled: busy, spinning: busy });
   }
   if ((node.type === 'image' || node.type === 'panorama' || node.type === 'video') && !media) {
-    tools.push({ tip: '直接生成素材', icon: Sparkles, run: () => editor.notAvailable('AI 生成'), disabled: busy || blank, spinning: busy });
+    tools.push({ tip: '直接生成素材', icon: Sparkles, run: () => generation.runDirectMediaGeneration(node.id), disabled: busy || blank, spinning: busy });
   }
   if (node.type === 'image' || node.type === 'video' || node.type === 'audio') {
     tools.push({ tip: media ? '替换素材' : '导入素材', icon: Upload, run: pickMedia });
@@ -57,15 +59,15 @@ function toolsFor(node: NativeNode, busy: boolean, editor: Editor): Tool[] {
       icon: Globe,
       run: () => {
         editor.selectOnly(node.id);
-        editor.notAvailable('全景图导入');
+        pickers.open('panorama', node.id);
       },
     });
   }
   if (node.type === 'director') tools.push({ tip: '打开 3D 导演台', icon: Layers, run: () => editor.openDirector(node.id) });
   if (media) {
     tools.push(
-      { tip: '清空当前素材', icon: Eraser, run: () => editor.notAvailable('素材上传') },
-      { tip: '下载素材', icon: Download, run: () => editor.notAvailable('素材下载') },
+      { tip: '清空当前素材', icon: Eraser, run: () => imports.clearMedia(node.id) },
+      { tip: '下载素材', icon: Download, run: () => imports.downloadNodeMedia(node.id) },
     );
   }
   tools.push(

@@ -11,6 +11,7 @@ import { nodeIndex } from '../../state/derived';
 import type { Editor } from '../../state/editor';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 import { modelChoices, modelForMode, RATIOS, sizeEntry } from './inspectorFields';
+import { canvasFeatures } from '../../features/canvasFeatures';
 
 /** Focusing a field opens one undo step for the visit; leaving it closes it. */
 function editing(editor: Editor, id: string) {
@@ -94,7 +95,9 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
   const blank = !(metadata.content ?? '').trim();
   const media = hasMedia(node);
   const patch = (changes: Parameters<Editor['patchNode']>[2]) => editor.patchNode(node.id, {}, changes);
-  const pending = (feature: Parameters<Editor['notAvailable']>[0]) => () => editor.notAvailable(feature);
+  const { generation, media: imports, pickers } = canvasFeatures(editor);
+  const pick = (kind: 'replace' | 'panorama') => () => pickers.open(kind, node.id);
+  const clear = () => imports.clearMedia(node.id);
   const button = (text: string, run: () => void, disabled = false) => (
     <button key={text} type="button" className="button secondary small" disabled={disabled} onClick={run}>
       {text}
@@ -131,8 +134,8 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
     case 'text':
       return (
         <div className="inspector-actions">
-          {button('AI 改写并创建结果', pending('AI 生成'), blank || busy)}
-          {button('创建生成配置', pending('AI 生成'), blank)}
+          {button('AI 改写并创建结果', () => generation.rewriteTextNode(node.id), blank || busy)}
+          {button('创建生成配置', () => generation.createConfigFromText(node.id), blank)}
         </div>
       );
     case 'config': {
@@ -161,7 +164,7 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
               ))}
             </select>
           </Field>
-          <div className="inspector-actions">{button('生成', pending('AI 生成'), busy)}</div>
+          <div className="inspector-actions">{button('生成', () => generation.runGeneration(node.id), busy)}</div>
         </>
       );
     }
@@ -174,10 +177,10 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
           {node.type !== 'panorama' && modelSelect}
           {ratioSelect}
           <div className="inspector-actions">
-            {!media && button(generateText, pending('AI 生成'), blank || busy)}
-            {button(media ? '替换素材' : '导入素材', pending('素材上传'))}
-            {media && button('清空当前素材', pending('素材上传'))}
-            {node.type === 'panorama' && button('导入本地 2:1 全景图', pending('全景图导入'))}
+            {!media && button(generateText, () => generation.runDirectMediaGeneration(node.id), blank || busy)}
+            {button(media ? '替换素材' : '导入素材', pick('replace'))}
+            {media && button('清空当前素材', clear)}
+            {node.type === 'panorama' && button('导入本地 2:1 全景图', pick('panorama'))}
           </div>
           {node.type === 'image' && (
             <label className="inspector-check">
@@ -191,8 +194,8 @@ function KindControls({ node, editor, busy }: { node: NativeNode; editor: Editor
     case 'audio':
       return (
         <div className="inspector-actions">
-          {button(media ? '替换音频' : '导入音频', pending('素材上传'))}
-          {media && button('清空当前音频', pending('素材上传'))}
+          {button(media ? '替换音频' : '导入音频', pick('replace'))}
+          {media && button('清空当前音频', clear)}
         </div>
       );
     case 'director':

@@ -3,11 +3,13 @@ import { nodeCatalog } from '../../core/catalog';
 import { useEditor, useEditorShallow } from '../editorContext';
 import { kindIcons } from '../kindIcons';
 import { DockButton } from './DockButton';
+import { canvasFeatures } from '../../features/canvasFeatures';
 
 const creatable = nodeCatalog.filter((meta) => meta.kind !== 'group');
 
 export function ToolDock() {
   const editor = useEditor();
+  const { pickers, library } = canvasFeatures(editor);
   const { tool, canUndo, canRedo, canDelete } = useEditorShallow((state) => ({
     tool: state.tool,
     canUndo: state.history.past.length > 0,
@@ -46,10 +48,10 @@ export function ToolDock() {
       <DockButton tip="自动整理流程（多选时仅整理选中节点）" onClick={editor.arrangeFlow}>
         <Workflow size={17} />
       </DockButton>
-      <DockButton tip="上传图片、视频或音频" onClick={() => editor.notAvailable('素材上传')}>
+      <DockButton tip="上传图片、视频或音频" onClick={() => pickers.open('upload')}>
         <Upload size={17} />
       </DockButton>
-      <DockButton tip="打开项目素材库" onClick={() => editor.notAvailable('项目素材库')}>
+      <DockButton tip="打开项目素材库" onClick={() => library.setState(({ open }) => ({ open: !open }))}>
         <Library size={17} />
       </DockButton>
       <span className="dock-separator" />

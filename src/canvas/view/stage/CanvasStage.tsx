@@ -1,5 +1,5 @@
 import '../canvas.css';
-import { useLayoutEffect, useMemo, type RefObject } from 'react';
+import { useLayoutEffect, useMemo, type ReactNode, type RefObject } from 'react';
 import { canvasExtensions } from '../../extensions';
 import type { Editor } from '../../state/editor';
 import { useEditorState } from '../editorContext';
@@ -27,10 +27,12 @@ interface CanvasStageProps {
   editor: Editor;
   loading: boolean;
   stage: RefObject<HTMLDivElement | null>;
+  /** Layers of the page's features, over the stage's own. */
+  children?: ReactNode;
 }
 
 /** The plane with its world layer and the overlays above it. */
-export function CanvasStage({ editor, loading, stage }: CanvasStageProps) {
+export function CanvasStage({ editor, loading, stage, children }: CanvasStageProps) {
   const controller = useMemo(() => createPointerController(editor, () => stage.current), [editor, stage]);
   const minimapOpen = useEditorState((state) => state.minimapOpen);
   const cursor = useEditorState((state) => (state.tool === 'pan' || state.spaceHeld ? 'hand' : 'arrow'));
@@ -75,6 +77,7 @@ export function CanvasStage({ editor, loading, stage }: CanvasStageProps) {
       <ActionMenu />
       <Notice />
       <DirectorSlot editor={editor} />
+      {children}
     </div>
   );
 }
