@@ -7,7 +7,7 @@
 
 namespace tovani {
 
-MediaFolder::MediaFolder(const ServerOptions& options) : folder_(mediaFolderOf(options)) {
+MediaFolder::MediaFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
   std::filesystem::create_directories(folder_);
 }
 

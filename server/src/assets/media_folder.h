@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "common/base64.h"
 
 namespace tovani {
@@ -15,7 +14,8 @@ namespace tovani {
 // be guessed from another one.
 class MediaFolder {
  public:
-  explicit MediaFolder(const ServerOptions& options);
+  // Makes the folder when it does not exist yet.
+  explicit MediaFolder(std::filesystem::path folder);
 
   const std::filesystem::path& path() const { return folder_; }
   std::filesystem::path fileFor(std::string_view fileName) const { return folder_ / std::string(fileName); }

@@ -22,7 +22,7 @@ std::int64_t optionInteger(const json::object& options, std::string_view key, st
 
 namespace {
 
-void fail(AppContext& context, GenerationTask task, std::string message) {
+void fail(TasksContext& context, GenerationTask task, std::string message) {
   task.status = "failed";
   task.error = std::move(message);
   context.store.tasks.saveClaimedTask(task);
@@ -42,13 +42,13 @@ bool JobState::save() {
   throw TaskTakenOver();
 }
 
-void runGenerationTask(AppContext& context, const GenerationTask& claimed) {
+void runGenerationTask(TasksContext& context, const GenerationTask& claimed) {
   try {
     boost::system::error_code ec;
     json::value options = json::parse(claimed.request, ec);
     JobState job{context, claimed, ec || !options.is_object() ? json::object() : options.get_object(),
-                 providerAccess(context, claimed.ownerId)};
-    job.access.client.stopWhen(&context.tasks.stopping());
+                 providerAccess(context.provider, claimed.ownerId)};
+    job.access.client.stopWhen(&context.runner.stopping());
     job.task.status = "running";
     if (!job.save()) return;
     if (job.task.kind == "video") {
@@ -60,10 +60,10 @@ void runGenerationTask(AppContext& context, const GenerationTask& claimed) {
     return;
   } catch (const ApiError& error) {
     // A shutdown aborts transfers; the task stays unfinished and is taken up on the next start.
-    if (context.tasks.stopping().stopped()) return;
+    if (context.runner.stopping().stopped()) return;
     fail(context, claimed, error.what());
   } catch (const std::exception& error) {
-    if (context.tasks.stopping().stopped()) return;
+    if (context.runner.stopping().stopped()) return;
     std::cerr << "tovani-server: generation task " << claimed.id << " failed: " << error.what() << std::endl;
     fail(context, claimed, "生成失败：服务内部错误");
   }

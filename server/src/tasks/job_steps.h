@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/provider_access.h"
-#include "app/context.h"
+#include "tasks/tasks_context.h"
 #include "storage/task_store.h"
 
 namespace tovani {
@@ -14,7 +14,7 @@ namespace tovani {
 // What the image and video jobs share: the task being worked, its options,
 // and the user's provider.
 struct JobState {
-  AppContext& context;
+  TasksContext& context;
   GenerationTask task;
   boost::json::object options;
   ProviderAccess access;

@@ -8,9 +8,9 @@
 
 namespace tovani {
 
-KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, std::string_view kind,
+KeptMedia keepGeneratedMedia(TasksContext& context, const GenerationTask& task, std::string_view kind,
                              std::string_view mediaType, const std::string& bytes) {
-  const MediaFolder folder(context.options);
+  const MediaFolder& folder = context.media;
   MediaFileWriter file(folder, MediaFolder::newFileName(extensionFor(mediaType)));
   file.write(bytes);
   if (!file.finish()) throw std::runtime_error("cannot write media file " + file.fileName());

@@ -1,4 +1,4 @@
-#include "storage/open_storage.h"
+#include "app/open_storage.h"
 
 #include <filesystem>
 
