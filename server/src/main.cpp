@@ -7,8 +7,9 @@
 #include <iostream>
 
 #include "app/api_routes.h"
+#include "app/context.h"
+#include "app/open_storage.h"
 #include "app/options.h"
-#include "assets/media_folder.h"
 #include "auth/auth_routes.h"
 #include "auth/authenticate.h"
 #include "http/server.h"
@@ -16,7 +17,6 @@
 #include "provider/key_sealer.h"
 #include "tasks/generation_job.h"
 #include "tasks/task_runner.h"
-#include "storage/sqlite/sqlite_storage.h"
 
 namespace {
 
@@ -51,20 +51,17 @@ int main(int argc, char** argv) {
     // Resolved once: what lies under the data directory is found the same way for the whole run.
     options.dataDir = std::filesystem::canonical(options.dataDir).string();
 
-    SqliteStorage storage((std::filesystem::path(options.dataDir) / "tovani.db").string(),
-                          SessionLimits{options.sessionIdle, options.sessionLifetime});
+    const auto storage = openStorage(options);
     LoginThrottle::Settings throttleSettings;
     throttleSettings.registrationsPerHour = options.registrationsPerHour;
-    LoginThrottle loginThrottle(throttleSettings);
-    const KeySealer keySealer = KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key");
-    TaskRunner taskRunner(3);
-    AppContext context{options, storage.store(), loginThrottle, keySealer, taskRunner};
-    taskRunner.setWork([&context](const std::string& taskId) { runGenerationTask(context, taskId); });
-    // Tasks the last run left unfinished go on where they stopped.
-    for (const auto& task : context.store.tasks.listUnfinishedTasks()) taskRunner.submit(task.id);
-    Router api;
-    addApiRoutes(api, context);
+    LoginThrottle loginThrottle(storage->store().loginAttempts, throttleSettings);
+    const KeySealer keySealer =
+        options.secretKeyFile.empty()
+            ? KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key")
+            : KeySealer::fromExistingKeyFile(options.secretKeyFile);
+    TaskRunner taskRunner(storage->store().tasks, {.lease = options.taskLease});
 
+    Router api;
     HttpLimits limits;
     limits.maxBodyBytes = options.maxBodyBytes;
     limits.bodyBudgetBytes = options.bodyBudgetBytes;
@@ -73,19 +70,22 @@ int main(int argc, char** argv) {
     HttpServer server(
         {options.host, options.port, options.workerThreads, options.aiWorkerThreads, limits, options.trustedProxies}, api);
     server.addLane(kPasswordLane, passwordThreads(), kPasswordLaneCapacity, kPasswordLaneBusy);
-    server.checkSessionsWith([&context](const Request& request) { return hasLiveSession(context.store, request); });
-    // The origin list needs the real port when a free one was picked.
+    // The origins, the service's own ones among them, need the real port when a free one was picked.
     options.port = server.port();
+    AppContext context(options, storage->store(), loginThrottle, keySealer, taskRunner);
+    addApiRoutes(api, context);
+    server.checkSessionsWith([&context](const Request& request) { return hasLiveSession(context.store, request); });
     auto origins = builtInOrigins(options);
     origins.insert(origins.end(), options.allowedOrigins.begin(), options.allowedOrigins.end());
     server.allowOrigins(std::move(origins));
-    const MediaFolder media(options.dataDir);
-    server.mount("/media/", [folder = std::filesystem::canonical(media.path())](Request& request) {
+    server.mount("/media/", [folder = std::filesystem::canonical(context.mediaFolder.path())](Request& request) {
       return serveMedia(folder, request);
     });
     if (!options.webRoot.empty() && std::filesystem::is_directory(options.webRoot)) {
       server.serveSite(StaticSite(options.webRoot));
     }
+    // Tasks the last run left unfinished are claimed again as soon as the threads start.
+    taskRunner.start([&context](const GenerationTask& claimed) { runGenerationTask(context.tasks, claimed); });
     std::cout << "tovani-server listening on http://" << options.host << ":" << server.port() << std::endl;
     server.run(2);
     taskRunner.stop();

@@ -4,17 +4,11 @@
 
 namespace tovani {
 
-ProviderLimits providerLimits(const ServerOptions& options) {
-  return {options.providerConnectTimeout, options.providerFirstByteTimeout, options.providerIdleTimeout,
-          options.providerDeadline};
-}
-
-ProviderAccess providerAccess(AppContext& context, std::string_view userId, const StopSignal* stop) {
-  const std::string baseUrl = normalizedBaseUrl(context.options.providerUrl);
-  if (baseUrl.empty()) throw ApiError(503, "管理员尚未配置中转接口地址");
-  const auto settings = context.store.providers.findProviderSettings(userId);
+ProviderAccess providerAccess(const ProviderSetup& provider, std::string_view userId, const StopSignal* stop) {
+  if (provider.baseUrl.empty()) throw ApiError(503, "管理员尚未配置中转接口地址");
+  const auto settings = provider.userSettings.findProviderSettings(userId);
   if (!settings || !settings->sealedApiKey) throw ApiError(400, "请先在模型设置中保存 API Key");
-  ProviderClient client(baseUrl, context.keySealer.open(*settings->sealedApiKey), providerLimits(context.options));
+  ProviderClient client(provider.baseUrl, provider.keySealer.open(*settings->sealedApiKey), provider.limits);
   client.stopWhen(stop);
   return {std::move(client), settings->models};
 }

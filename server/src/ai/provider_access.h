@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
+#include "provider/key_sealer.h"
 #include "provider/provider_client.h"
 #include "storage/provider_store.h"
+#include "storage/store.h"
 #include "util/stop_signal.h"
 
 namespace tovani {
@@ -19,12 +20,24 @@ struct ProviderAccess {
   ProviderModels models;
 };
 
+// How this service reaches the provider for its users: the configured address
+// and limits, and the keys and model choices the users saved.
+struct ProviderSetup {
+  std::string baseUrl;  // normalised; empty when no address is configured
+  ProviderLimits limits;
+  const KeySealer& keySealer;
+  ProviderStore& userSettings;
+};
+
+// What the routes that call the provider work with.
+struct AiContext {
+  Store& store;
+  const ProviderSetup& provider;
+};
+
 // Throws ApiError with the message the user needs when no key is saved or
 // no provider address is configured. Calls end at once when `stop` stops.
-ProviderAccess providerAccess(AppContext& context, std::string_view userId, const StopSignal* stop = nullptr);
-
-// The service's limits on provider calls, from its options.
-ProviderLimits providerLimits(const ServerOptions& options);
+ProviderAccess providerAccess(const ProviderSetup& provider, std::string_view userId, const StopSignal* stop = nullptr);
 
 enum class ModelKind { Chat, Image, Video };
 

@@ -4,7 +4,7 @@
 
 namespace tovani {
 
-Handler providerRoute(AppContext& context, Reply (*handler)(AppContext&, Request&)) {
+Handler providerRoute(AiContext& context, Reply (*handler)(AiContext&, Request&)) {
   return [&context, handler](Request& request) {
     // The connection waits for the deferred work to end, so the request outlives it.
     return Reply::deferred([&context, handler, &request](const StopSignal& clientGone) {

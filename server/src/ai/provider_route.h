@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "ai/provider_access.h"
 #include "http/router.h"
 
 namespace tovani {
@@ -9,6 +9,6 @@ namespace tovani {
 // pool rather than the request pool; the request's `clientGone` is set, so the
 // provider calls it hands that signal end at once when the caller goes away;
 // and a provider failure is answered with its own status and headers.
-Handler providerRoute(AppContext& context, Reply (*handler)(AppContext&, Request&));
+Handler providerRoute(AiContext& context, Reply (*handler)(AiContext&, Request&));
 
 }  // namespace tovani

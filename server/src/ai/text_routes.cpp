@@ -10,21 +10,21 @@
 namespace tovani {
 namespace {
 
-Reply generateText(AppContext& context, Request& request) {
+Reply generateText(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const ChatAnswer answer =
-      completeChat(providerAccess(context, caller.user.id, request.clientGone), requireObject(body));
+      completeChat(providerAccess(context.provider, caller.user.id, request.clientGone), requireObject(body));
   json::object message{{"role", "assistant"}, {"content", answer.text}};
   json::object choice{{"index", 0}, {"message", std::move(message)}, {"finish_reason", "stop"}};
   return Reply::json(json::object{{"model", answer.model}, {"choices", json::array{std::move(choice)}}});
 }
 
-Reply streamText(AppContext& context, Request& request) {
+Reply streamText(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   json::value body = parseJson(request.body);
   requireObject(body);
-  ProviderAccess access = providerAccess(context, caller.user.id);
+  ProviderAccess access = providerAccess(context.provider, caller.user.id);
   std::vector<std::string> models = modelsToTry(access.models, ModelKind::Chat);
   // A conversation that cannot be sent is refused before the stream begins.
   chatCompletionBody(body.as_object(), models.front(), true);
@@ -42,7 +42,7 @@ Reply streamText(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addTextRoutes(Router& router, AppContext& context) {
+void addTextRoutes(Router& router, AiContext& context) {
   router.add("POST", "/ai/text", providerRoute(context, generateText));
   router.add("POST", "/ai/text/stream", withContext(context, streamText));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/context.h"
+#include "ai/provider_access.h"
 #include "http/router.h"
 
 namespace tovani {
 
-void addTextRoutes(Router& router, AppContext& context);
+void addTextRoutes(Router& router, AiContext& context);
 
 }  // namespace tovani

@@ -19,17 +19,17 @@ void addApiRoutes(Router& router, AppContext& context) {
   router.add("GET", "/health", [](Request&) {
     return Reply::json(boost::json::object{{"ok", true}, {"service", "tovani-server"}, {"version", TOVANI_VERSION}});
   });
-  addAuthRoutes(router, context);
-  addProjectRoutes(router, context);
-  addCanvasRoutes(router, context);
-  addChapterRoutes(router, context);
-  addWritingRoutes(router, context);
-  addVersionRoutes(router, context);
-  addAssetRoutes(router, context);
-  addProviderRoutes(router, context);
-  addTextRoutes(router, context);
-  addTaskRoutes(router, context);
-  addWriterRoutes(router, context);
+  addAuthRoutes(router, context.auth);
+  addProjectRoutes(router, context.media);
+  addCanvasRoutes(router, context.store);
+  addChapterRoutes(router, context.store);
+  addWritingRoutes(router, context.store);
+  addVersionRoutes(router, context.store);
+  addAssetRoutes(router, context.media);
+  addProviderRoutes(router, context.ai);
+  addTextRoutes(router, context.ai);
+  addTaskRoutes(router, context.tasks);
+  addWriterRoutes(router, context.ai);
   // Last, so that it covers every write route above.
   honourIdempotencyKeys(router, std::make_shared<RepeatCache>());
 }

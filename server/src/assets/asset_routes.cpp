@@ -26,7 +26,7 @@ DataUrl requireDataUrl(std::string_view text) {
   return std::move(*dataUrl);
 }
 
-Reply uploadAsset(AppContext& context, Request& request) {
+Reply uploadAsset(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const UploadBody body(request.body);
   const auto projectId = body.text("projectId");
@@ -44,7 +44,7 @@ Reply uploadAsset(AppContext& context, Request& request) {
   checkText(name, limits::kAssetName);
   if (name.empty()) name = "未命名素材";
 
-  const MediaFolder folder(context.options.dataDir);
+  const MediaFolder& folder = context.media;
   auto file = writeMediaFile(folder, dataUrl.base64, extensionFor(dataUrl.mediaType), kUndecodable);
   Asset asset{randomUuid(), project.id, std::string(*kind), name, dataUrl.mediaType, file->fileName(),
               static_cast<std::int64_t>(file->size()), std::nullopt, nowIso8601(), caller.user.id};
@@ -53,7 +53,7 @@ Reply uploadAsset(AppContext& context, Request& request) {
   return Reply::json(assetJson(asset), 201);
 }
 
-Reply listAssets(AppContext& context, Request& request) {
+Reply listAssets(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto projectId = request.query.find("projectId");
   if (projectId == request.query.end()) throw badRequest("缺少项目 projectId");
@@ -63,7 +63,7 @@ Reply listAssets(AppContext& context, Request& request) {
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
-Reply putThumbnail(AppContext& context, Request& request) {
+Reply putThumbnail(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto asset = context.store.assets.findAsset(caller.user.id, request.param("id"));
   if (!asset) throw notFound("素材不存在");
@@ -72,7 +72,7 @@ Reply putThumbnail(AppContext& context, Request& request) {
   const auto dataUrl = requireDataUrl(text);
   if (dataUrl.mediaType != "image/jpeg") throw badRequest("缩略图必须是 JPEG 图片");
 
-  const MediaFolder folder(context.options.dataDir);
+  const MediaFolder& folder = context.media;
   auto file = writeMediaFile(folder, dataUrl.base64, ".jpg", kUndecodable);
   context.store.assets.setThumbnail(asset->id, file->fileName());
   file->keep();
@@ -85,7 +85,7 @@ Reply putThumbnail(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addAssetRoutes(Router& router, AppContext& context) {
+void addAssetRoutes(Router& router, MediaContext& context) {
   router.add("POST", "/assets", withContext(context, uploadAsset), {BodySize::Large});
   router.add("GET", "/assets", withContext(context, listAssets));
   router.add("PUT", "/assets/{id}/thumbnail", withContext(context, putThumbnail));

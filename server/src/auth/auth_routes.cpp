@@ -19,12 +19,12 @@ json::object userJson(const User& user) {
 
 // A page of this service asking for it gets its session as a cookie that its
 // scripts cannot read; the answer's token then only says where the session is.
-Reply signedIn(AppContext& context, const Request& request, const User& user) {
+Reply signedIn(AuthContext& context, const Request& request, const User& user) {
   const std::string token = newSessionToken();
   context.store.accounts.createSession(hashToken(token), user.id);
   if (!asksForCookieSession(request)) return Reply::json(json::object{{"token", token}, {"user", userJson(user)}});
   Reply reply = Reply::json(json::object{{"token", kCookieModeValue}, {"user", userJson(user)}});
-  const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(context.options.sessionLifetime);
+  const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(context.sessionLifetime);
   reply.header("Set-Cookie", sessionCookie(token, lifetime, reachedOverHttps(request)));
   reply.header("Cache-Control", "no-store");
   return reply;
@@ -38,7 +38,7 @@ ApiError tooManyAttempts(long seconds, const char* what) {
   return ApiError(429, std::string(what) + "，请 " + std::to_string(seconds) + " 秒后再试");
 }
 
-Reply registerAccount(AppContext& context, Request& request) {
+Reply registerAccount(AuthContext& context, Request& request) {
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
   const std::string email(trim(requireString(fields, "email")));
@@ -58,7 +58,7 @@ Reply registerAccount(AppContext& context, Request& request) {
   return signedIn(context, request, *user);
 }
 
-Reply login(AppContext& context, Request& request) {
+Reply login(AuthContext& context, Request& request) {
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
   const std::string key = emailKey(requireText(fields, "email", limits::kEmail));
@@ -77,12 +77,12 @@ Reply login(AppContext& context, Request& request) {
   return signedIn(context, request, *user);
 }
 
-Reply me(AppContext& context, Request& request) {
+Reply me(AuthContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   return Reply::json(json::object{{"user", userJson(caller.user)}});
 }
 
-Reply logout(AppContext& context, Request& request) {
+Reply logout(AuthContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   context.store.accounts.deleteSession(caller.tokenHash);
   Reply reply = Reply::ok();
@@ -90,7 +90,7 @@ Reply logout(AppContext& context, Request& request) {
   return reply;
 }
 
-Reply changePassword(AppContext& context, Request& request) {
+Reply changePassword(AuthContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
@@ -104,7 +104,7 @@ Reply changePassword(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addAuthRoutes(Router& router, AppContext& context) {
+void addAuthRoutes(Router& router, AuthContext& context) {
   const RouteOptions passwordWork{BodySize::Small, kPasswordLane};
   router.add("POST", "/auth/register", withContext(context, registerAccount), passwordWork);
   router.add("POST", "/auth/login", withContext(context, login), passwordWork);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
-#include "app/context.h"
+#include "auth/login_throttle.h"
 #include "http/router.h"
+#include "storage/store.h"
 
 namespace tovani {
 
@@ -17,6 +19,13 @@ inline constexpr std::size_t kPasswordLaneCapacity = 16;
 inline constexpr const char* kPasswordLaneBusy = "登录请求过多，请稍后再试";
 inline unsigned passwordThreads() { return std::max(1u, std::thread::hardware_concurrency() / 2); }
 
-void addAuthRoutes(Router& router, AppContext& context);
+// What registration, sign-in and sessions work with.
+struct AuthContext {
+  Store& store;
+  LoginThrottle& loginThrottle;
+  std::chrono::milliseconds sessionLifetime;  // the longest a session lasts, used or not
+};
+
+void addAuthRoutes(Router& router, AuthContext& context);
 
 }  // namespace tovani

@@ -10,28 +10,28 @@ namespace {
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 // The stored text goes out as it is: documents of several megabytes are never parsed here.
-Reply getCanvas(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  auto document = context.store.canvases.loadCanvas(project.id);
+Reply getCanvas(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  auto document = store.canvases.loadCanvas(project.id);
   // A project never saved answers an empty object, so the page shows its starter example.
   return Reply::bytes(document ? std::move(*document) : std::string("{}"), kJsonType);
 }
 
-Reply putCanvas(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply putCanvas(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   requireCanvasDocument(request.body);
-  context.store.canvases.saveCanvas(project.id, request.body);
+  store.canvases.saveCanvas(project.id, request.body);
   return Reply::ok();
 }
 
 }  // namespace
 
-void addCanvasRoutes(Router& router, AppContext& context) {
-  router.add("GET", "/projects/{id}/canvas", withContext(context, getCanvas));
+void addCanvasRoutes(Router& router, Store& store) {
+  router.add("GET", "/projects/{id}/canvas", withContext(store, getCanvas));
   // Director scenes keep their panoramas inline, so a canvas can be large.
-  router.add("PUT", "/projects/{id}/canvas", withContext(context, putCanvas), {BodySize::Large});
+  router.add("PUT", "/projects/{id}/canvas", withContext(store, putCanvas), {BodySize::Large});
 }
 
 }  // namespace tovani

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/context.h"
+#include "storage/store.h"
 #include "http/router.h"
 
 namespace tovani {
 
-void addCanvasRoutes(Router& router, AppContext& context);
+void addCanvasRoutes(Router& router, Store& store);
 
 }  // namespace tovani

@@ -13,18 +13,18 @@ namespace {
 
 constexpr const char* kNoChapter = "章节不存在";
 
-Reply listChapters(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply listChapters(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   json::array data;
-  for (const auto& chapter : context.store.chapters.listChapters(project.id)) data.push_back(chapterJson(chapter));
+  for (const auto& chapter : store.chapters.listChapters(project.id)) data.push_back(chapterJson(chapter));
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
-Reply createChapter(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  const auto chapter = context.store.chapters.createChapter(
+Reply createChapter(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  const auto chapter = store.chapters.createChapter(
       project.id, [&project](const std::vector<std::string>& titles) { return nextChapterTitle(project.type, titles); });
   return Reply::json(chapterJson(chapter), 201);
 }
@@ -39,27 +39,27 @@ ChapterChanges readChanges(std::string_view body) {
   return changes;
 }
 
-Reply updateChapter(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
+Reply updateChapter(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
   const ChapterChanges changes = readChanges(request.body);
-  const auto chapter = context.store.chapters.updateChapter(caller.user.id, request.param("id"), changes);
+  const auto chapter = store.chapters.updateChapter(caller.user.id, request.param("id"), changes);
   if (!chapter) throw notFound(kNoChapter);
   return Reply::json(chapterJson(*chapter));
 }
 
-Reply deleteChapter(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  if (!context.store.chapters.deleteChapter(caller.user.id, request.param("id"))) throw notFound(kNoChapter);
+Reply deleteChapter(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  if (!store.chapters.deleteChapter(caller.user.id, request.param("id"))) throw notFound(kNoChapter);
   return Reply::ok();
 }
 
 }  // namespace
 
-void addChapterRoutes(Router& router, AppContext& context) {
-  router.add("GET", "/projects/{id}/chapters", withContext(context, listChapters));
-  router.add("POST", "/projects/{id}/chapters", withContext(context, createChapter));
-  router.add("PUT", "/chapters/{id}", withContext(context, updateChapter));
-  router.add("DELETE", "/chapters/{id}", withContext(context, deleteChapter));
+void addChapterRoutes(Router& router, Store& store) {
+  router.add("GET", "/projects/{id}/chapters", withContext(store, listChapters));
+  router.add("POST", "/projects/{id}/chapters", withContext(store, createChapter));
+  router.add("PUT", "/chapters/{id}", withContext(store, updateChapter));
+  router.add("DELETE", "/chapters/{id}", withContext(store, deleteChapter));
 }
 
 }  // namespace tovani

@@ -10,14 +10,14 @@
 namespace tovani {
 namespace {
 
-Reply listProjects(AppContext& context, Request& request) {
+Reply listProjects(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   json::array data;
   for (const auto& project : context.store.projects.listProjects(caller.user.id)) data.push_back(projectJson(project));
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
-Reply createProject(AppContext& context, Request& request) {
+Reply createProject(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
@@ -28,18 +28,18 @@ Reply createProject(AppContext& context, Request& request) {
   return Reply::json(projectJson(context.store.projects.createProject(caller.user.id, project)), 201);
 }
 
-Reply exportProject(AppContext& context, Request& request) {
+Reply exportProject(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto project = context.store.projects.findProject(caller.user.id, request.param("id"));
   if (!project) throw notFound("项目不存在");
-  const MediaFolder media(context.options.dataDir);
+  const MediaFolder& media = context.media;
   return Reply::bytes(writeExportDocument(*project, context.store.archives.readArchive(project->id), media),
                       "application/json; charset=utf-8");
 }
 
-Reply importProject(AppContext& context, Request& request) {
+Reply importProject(MediaContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  const MediaFolder media(context.options.dataDir);
+  const MediaFolder& media = context.media;
   ImportedProject imported = readExportDocument(request.body, media);
   const Project project = context.store.archives.importArchive(caller.user.id, imported.projectId, imported.archive);
   imported.keep();
@@ -48,7 +48,7 @@ Reply importProject(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addProjectRoutes(Router& router, AppContext& context) {
+void addProjectRoutes(Router& router, MediaContext& context) {
   router.add("GET", "/projects", withContext(context, listProjects));
   router.add("POST", "/projects", withContext(context, createProject));
   router.add("POST", "/projects/import", withContext(context, importProject), {BodySize::Large});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/context.h"
+#include "assets/media_context.h"
 #include "http/router.h"
 
 namespace tovani {
 
-void addProjectRoutes(Router& router, AppContext& context);
+void addProjectRoutes(Router& router, MediaContext& context);
 
 }  // namespace tovani

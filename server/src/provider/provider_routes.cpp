@@ -52,12 +52,12 @@ std::vector<std::string> modelPool(const json::object& fields, std::string_view 
   return pool;
 }
 
-Reply getProvider(AppContext& context, Request& request) {
+Reply getProvider(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto settings = context.store.providers.findProviderSettings(caller.user.id);
   const ProviderModels models = settings ? settings->models : ProviderModels{};
   return Reply::json(json::object{
-      {"baseUrl", normalizedBaseUrl(context.options.providerUrl)},
+      {"baseUrl", context.provider.baseUrl},
       {"hasApiKey", settings && settings->sealedApiKey.has_value()},
       {"chatModel", models.chatModel},
       {"imageModel", models.imageModel},
@@ -68,7 +68,7 @@ Reply getProvider(AppContext& context, Request& request) {
   });
 }
 
-Reply saveProviderModels(AppContext& context, Request& request) {
+Reply saveProviderModels(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
@@ -81,16 +81,16 @@ Reply saveProviderModels(AppContext& context, Request& request) {
   models.videoModels = modelPool(fields, "videoModels", models.videoModel);
   const std::string apiKey = apiKeyField(fields);
   std::optional<std::string> sealed;
-  if (!apiKey.empty()) sealed = context.keySealer.seal(apiKey);
+  if (!apiKey.empty()) sealed = context.provider.keySealer.seal(apiKey);
   context.store.providers.saveProviderSettings(caller.user.id, models, sealed);
   return Reply::ok();
 }
 
-Reply discoverModels(AppContext& context, Request& request) {
+Reply discoverModels(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
-  const std::string configured = normalizedBaseUrl(context.options.providerUrl);
+  const std::string configured = context.provider.baseUrl;
   if (configured.empty()) throw ApiError(503, "管理员尚未配置中转接口地址");
   const std::string requested = optionalText(fields, "baseUrl", limits::kBaseUrl).value_or("");
   if (!trim(requested).empty() && !isConfiguredProvider(requested, configured)) {
@@ -100,9 +100,9 @@ Reply discoverModels(AppContext& context, Request& request) {
   if (apiKey.empty()) {
     const auto settings = context.store.providers.findProviderSettings(caller.user.id);
     if (!settings || !settings->sealedApiKey) throw badRequest("请先在模型设置中保存 API Key");
-    apiKey = context.keySealer.open(*settings->sealedApiKey);
+    apiKey = context.provider.keySealer.open(*settings->sealedApiKey);
   }
-  ProviderClient client(configured, apiKey, providerLimits(context.options));
+  ProviderClient client(configured, apiKey, context.provider.limits);
   client.stopWhen(request.clientGone);
   const auto entries = modelEntries(client.getJson("/models"));
   if (!entries) throw ApiError(502, "接口未返回 OpenAI 格式的模型列表");
@@ -111,7 +111,7 @@ Reply discoverModels(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addProviderRoutes(Router& router, AppContext& context) {
+void addProviderRoutes(Router& router, AiContext& context) {
   router.add("GET", "/provider", withContext(context, getProvider));
   router.add("PUT", "/provider/models", withContext(context, saveProviderModels));
   router.add("POST", "/models/discover", providerRoute(context, discoverModels));

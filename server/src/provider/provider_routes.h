@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/context.h"
+#include "ai/provider_access.h"
 #include "http/router.h"
 
 namespace tovani {
 
 // GET /provider, PUT /provider/models and POST /models/discover.
-void addProviderRoutes(Router& router, AppContext& context);
+void addProviderRoutes(Router& router, AiContext& context);
 
 }  // namespace tovani

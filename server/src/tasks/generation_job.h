@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "tasks/tasks_context.h"
 
 namespace tovani {
 
-// Works one generation task to its end, writing each step to the database so
-// that the pages see progress and a restart can pick the task up again.
-void runGenerationTask(AppContext& context, const std::string& taskId);
+// Works one claimed generation task to its end, writing each step to the
+// database so that the pages see progress and a restart, or another instance,
+// can pick the task up again.
+void runGenerationTask(TasksContext& context, const GenerationTask& claimed);
 
 }  // namespace tovani

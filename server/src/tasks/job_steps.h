@@ -2,10 +2,11 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <exception>
 #include <string>
 
 #include "ai/provider_access.h"
-#include "app/context.h"
+#include "tasks/tasks_context.h"
 #include "storage/task_store.h"
 
 namespace tovani {
@@ -13,13 +14,20 @@ namespace tovani {
 // What the image and video jobs share: the task being worked, its options,
 // and the user's provider.
 struct JobState {
-  AppContext& context;
+  TasksContext& context;
   GenerationTask task;
   boost::json::object options;
   ProviderAccess access;
 
   // Saves the task's state; false when it was ended meanwhile (cancelled).
-  bool save() { return context.store.tasks.updateUnfinishedTask(task); }
+  // Throws TaskTakenOver when this instance lost its claim on the task.
+  bool save();
+};
+
+// Another instance works the task now (this one's lease lapsed): this one
+// stops without touching the task or its provider job.
+struct TaskTakenOver : std::exception {
+  const char* what() const noexcept override { return "generation task taken over by another instance"; }
 };
 
 // Media take their time: nobody sits and waits for a task.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "tasks/tasks_context.h"
 #include "storage/task_store.h"
 
 namespace tovani {
@@ -15,7 +15,7 @@ struct KeptMedia {
 
 // Stores a generated file as an asset of the task's project, or of its owner
 // when the task has no project.
-KeptMedia keepGeneratedMedia(AppContext& context, const GenerationTask& task, std::string_view kind,
+KeptMedia keepGeneratedMedia(TasksContext& context, const GenerationTask& task, std::string_view kind,
                              std::string_view mediaType, const std::string& bytes);
 
 }  // namespace tovani

@@ -21,18 +21,18 @@ std::string dataUrl(std::string_view mediaType, const std::string& bytes) {
 
 // A picture of our media folder named by a /media/ path, read through the
 // same check as the media route, so no path can leave the folder.
-std::optional<std::string> ownPicture(const AppContext& context, std::string_view mediaPath) {
+std::optional<std::string> ownPicture(const TasksContext& context, std::string_view mediaPath) {
   const auto name = mediaFileName(mediaPath);
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
-  const auto bytes = readStoredFile(MediaFolder(context.options.dataDir).path(), *name, kLargestReference);
+  const auto bytes = readStoredFile(context.media.path(), *name, kLargestReference);
   if (!bytes) return std::nullopt;
   return dataUrl(mediaType, *bytes);
 }
 
-bool isOwnOrigin(const ServerOptions& options, const outbound::Origin& origin) {
-  for (const auto& own : ownOrigins(options)) {
+bool isOwnOrigin(const TasksContext& context, const outbound::Origin& origin) {
+  for (const auto& own : context.ownOrigins) {
     if (const auto address = outbound::parseWebAddress(own); address && address->origin == origin) return true;
   }
   return false;
@@ -40,14 +40,14 @@ bool isOwnOrigin(const ServerOptions& options, const outbound::Origin& origin) {
 
 }  // namespace
 
-std::optional<std::string> providerReference(const AppContext& context, std::string_view url) {
+std::optional<std::string> providerReference(const TasksContext& context, std::string_view url) {
   if (startsWith(url, "data:image/")) return std::string(url);
   if (startsWith(url, "/media/")) return ownPicture(context, url);
   const auto address = outbound::parseWebAddress(url);
   if (!address) return std::nullopt;
   // The pages resolve our paths to full addresses; the provider cannot reach
   // those (a loopback address in the desktop window), so the file goes itself.
-  if (isOwnOrigin(context.options, address->origin)) {
+  if (isOwnOrigin(context, address->origin)) {
     return startsWith(address->path, "/media/") ? ownPicture(context, address->path) : std::nullopt;
   }
   return std::string(url);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "tasks/tasks_context.h"
 
 namespace tovani {
 
@@ -12,6 +12,6 @@ namespace tovani {
 // on the web, the picture itself (a data URL) when it is a file of this
 // service (by /media/ path or by one of the service's own addresses), which
 // the provider cannot reach. Nothing for anything else.
-std::optional<std::string> providerReference(const AppContext& context, std::string_view url);
+std::optional<std::string> providerReference(const TasksContext& context, std::string_view url);
 
 }  // namespace tovani

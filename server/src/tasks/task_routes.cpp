@@ -27,7 +27,7 @@ json::object generationOptions(const json::object& fields, std::string_view kind
   return options;
 }
 
-Reply startGeneration(AppContext& context, Request& request, const std::string& kind) {
+Reply startGeneration(TasksContext& context, Request& request, const std::string& kind) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
@@ -38,7 +38,7 @@ Reply startGeneration(AppContext& context, Request& request, const std::string& 
     throw notFound("项目不存在");
   }
   // Fails now, not in the background, when no key or model is set.
-  const ProviderAccess access = providerAccess(context, caller.user.id);
+  const ProviderAccess access = providerAccess(context.provider, caller.user.id);
   const auto models = modelsToTry(access.models, kind == "image" ? ModelKind::Image : ModelKind::Video,
                                   trim(optionalText(fields, "model", limits::kModelId).value_or("")));
 
@@ -54,20 +54,20 @@ Reply startGeneration(AppContext& context, Request& request, const std::string& 
   task.result = "null";
   task.createdAt = task.updatedAt = nowIso8601();
   context.store.tasks.createTask(task);
-  context.tasks.submit(task.id);
+  context.runner.taskQueued();
   return Reply::json(taskJson(task), 202);
 }
 
-Reply generateImage(AppContext& context, Request& request) { return startGeneration(context, request, "image"); }
-Reply generateVideo(AppContext& context, Request& request) { return startGeneration(context, request, "video"); }
+Reply generateImage(TasksContext& context, Request& request) { return startGeneration(context, request, "image"); }
+Reply generateVideo(TasksContext& context, Request& request) { return startGeneration(context, request, "video"); }
 
-GenerationTask ownTask(AppContext& context, const Request& request, const Caller& caller) {
+GenerationTask ownTask(TasksContext& context, const Request& request, const Caller& caller) {
   auto task = context.store.tasks.findTask(caller.user.id, request.param("id"));
   if (!task) throw notFound("任务不存在");
   return *task;
 }
 
-Reply listTasks(AppContext& context, Request& request) {
+Reply listTasks(TasksContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto projectId = request.query.find("projectId");
   json::array data;
@@ -78,14 +78,14 @@ Reply listTasks(AppContext& context, Request& request) {
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
-Reply refreshTask(AppContext& context, Request& request) {
+Reply refreshTask(TasksContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   return Reply::json(taskJson(ownTask(context, request, caller)));
 }
 
 // Marks the task over at once; its job notices at its next step and asks the
 // provider to drop the job.
-Reply cancelTask(AppContext& context, Request& request) {
+Reply cancelTask(TasksContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   GenerationTask task = ownTask(context, request, caller);
   if (!isFinished(task.status)) {
@@ -98,7 +98,7 @@ Reply cancelTask(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addTaskRoutes(Router& router, AppContext& context) {
+void addTaskRoutes(Router& router, TasksContext& context) {
   router.add("POST", "/ai/image", withContext(context, generateImage));
   router.add("POST", "/ai/video", withContext(context, generateVideo));
   router.add("GET", "/tasks", withContext(context, listTasks));

@@ -67,7 +67,7 @@ void runVideoJob(JobState& job) {
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   int unreachable = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!job.context.tasks.pause(job.context.options.videoPollInterval)) return;  // stopping: resumed on the next start
+    if (!job.context.runner.pause(job.context.videoPollInterval)) return;  // stopping: resumed on the next start
     json::value view;
     try {
       view = job.access.client.getJson("/videos/" + job.task.providerTaskId);

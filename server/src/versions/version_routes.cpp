@@ -19,41 +19,41 @@ bool holdsChapter(const WritingContent& content, std::string_view chapterId) {
                      [&](const Chapter& chapter) { return chapter.id == chapterId; });
 }
 
-Reply createVersion(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply createVersion(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
 
-  const WritingContent content = context.store.versions.readWritingContent(project.id);
+  const WritingContent content = store.versions.readWritingContent(project.id);
   const auto chapterId = optionalString(fields, "chapterId");
   if (chapterId && !holdsChapter(content, *chapterId)) throw notFound("章节不存在");
   const Version version = versionOf(content, project.id, chapterId, optionalText(fields, "label", limits::kVersionLabel).value_or("手动保存"),
                                     optionalText(fields, "source", limits::kVersionSource).value_or("manual"));
-  context.store.versions.addVersion(version);
+  store.versions.addVersion(version);
   return Reply::json(versionEntryJson(version, content), 201);
 }
 
-Reply listVersions(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply listVersions(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   json::array data;
-  for (const auto& version : context.store.versions.listVersions(project.id)) {
+  for (const auto& version : store.versions.listVersions(project.id)) {
     data.push_back(versionEntryJson(version, readSnapshot(version.snapshot)));
   }
   return Reply::json(json::object{{"data", std::move(data)}});
 }
 
-Version requireVersion(AppContext& context, const Project& project, std::string_view versionId) {
-  auto version = context.store.versions.findVersion(project.id, versionId);
+Version requireVersion(Store& store, const Project& project, std::string_view versionId) {
+  auto version = store.versions.findVersion(project.id, versionId);
   if (!version) throw notFound("版本不存在");
   return std::move(*version);
 }
 
-Reply getVersion(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  const Version version = requireVersion(context, project, request.param("versionId"));
+Reply getVersion(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  const Version version = requireVersion(store, project, request.param("versionId"));
   return Reply::json(versionPreviewJson(version, readSnapshot(version.snapshot)));
 }
 
@@ -61,10 +61,10 @@ Reply getVersion(AppContext& context, Request& request) {
 // so every restore can itself be undone. A chapter deleted since the version
 // comes back in its old place, under its old id when that is still free (so
 // plan items written into it find it again), else under a new one.
-Reply restoreVersion(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  const Version version = requireVersion(context, project, request.param("versionId"));
+Reply restoreVersion(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  const Version version = requireVersion(store, project, request.param("versionId"));
   const WritingContent saved = readSnapshot(version.snapshot);
   const RestorePlan plan = planRestore(version, saved);
   const bool wholeProject = !version.chapterId;
@@ -72,7 +72,7 @@ Reply restoreVersion(AppContext& context, Request& request) {
   WritingContent current;
   Version before;
   json::value restoredChapterId = nullptr;
-  context.store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
+  store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
     current = unit.content();
     std::optional<std::string> beforeChapter;
     if (version.chapterId && holdsChapter(current, *version.chapterId)) beforeChapter = version.chapterId;
@@ -99,11 +99,11 @@ Reply restoreVersion(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addVersionRoutes(Router& router, AppContext& context) {
-  router.add("GET", "/projects/{id}/versions", withContext(context, listVersions));
-  router.add("POST", "/projects/{id}/versions", withContext(context, createVersion));
-  router.add("GET", "/projects/{id}/versions/{versionId}", withContext(context, getVersion));
-  router.add("POST", "/projects/{id}/versions/{versionId}/restore", withContext(context, restoreVersion));
+void addVersionRoutes(Router& router, Store& store) {
+  router.add("GET", "/projects/{id}/versions", withContext(store, listVersions));
+  router.add("POST", "/projects/{id}/versions", withContext(store, createVersion));
+  router.add("GET", "/projects/{id}/versions/{versionId}", withContext(store, getVersion));
+  router.add("POST", "/projects/{id}/versions/{versionId}/restore", withContext(store, restoreVersion));
 }
 
 }  // namespace tovani

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/context.h"
+#include "storage/store.h"
 #include "http/router.h"
 
 namespace tovani {
 
-void addVersionRoutes(Router& router, AppContext& context);
+void addVersionRoutes(Router& router, Store& store);
 
 }  // namespace tovani

@@ -27,7 +27,7 @@ constexpr std::size_t kContinuityCharacters = 300;
 constexpr const char* kWouldReplace = "首稿章节已有正文，确认覆盖后才会重新生成";
 
 struct WriterCall {
-  AppContext& context;
+  AiContext& context;
   std::string ownerId;
   Project project;
   StoryContext story;
@@ -60,7 +60,7 @@ StoredStructure storedStructure(const WriterCall& call, const json::object& stru
   return {call.project.type, toJsonText(structure)};
 }
 
-json::object loadStructure(AppContext& context, const std::string& projectId) {
+json::object loadStructure(AiContext& context, const std::string& projectId) {
   const auto stored = context.store.writing.loadStructure(projectId);
   return stored ? structureJson(*stored) : emptyStructure();
 }
@@ -255,7 +255,7 @@ json::value assist(WriterCall& call, const std::string& operation) {
       {"operation", operation}, {"chapter", chapterJson(chapter)}, {"creativeState", creativeJson(call, state)}};
 }
 
-Reply runWriter(AppContext& context, Request& request) {
+Reply runWriter(AiContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
@@ -269,7 +269,7 @@ Reply runWriter(AppContext& context, Request& request) {
   if (!project) throw notFound("项目不存在");
   if (!isWritingProject(project->type)) throw badRequest("AI 写作只适用于小说和剧本项目");
 
-  ProviderAccess access = providerAccess(context, caller.user.id, request.clientGone);
+  ProviderAccess access = providerAccess(context.provider, caller.user.id, request.clientGone);
   modelsToTry(access.models, ModelKind::Chat);  // no chat model: say so before any work
   CreativeState state = context.store.writing.loadCreativeState(project->id).value_or(CreativeState{});
   state.kind = project->type;
@@ -292,7 +292,7 @@ Reply runWriter(AppContext& context, Request& request) {
 
 }  // namespace
 
-void addWriterRoutes(Router& router, AppContext& context) {
+void addWriterRoutes(Router& router, AiContext& context) {
   router.add("POST", "/ai/writer", providerRoute(context, runWriter));
 }
 

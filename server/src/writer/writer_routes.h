@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/context.h"
+#include "ai/provider_access.h"
 #include "http/router.h"
 
 namespace tovani {
 
 // POST /ai/writer: the AI co-writer's operations on a novel or script project.
-void addWriterRoutes(Router& router, AppContext& context);
+void addWriterRoutes(Router& router, AiContext& context);
 
 }  // namespace tovani

@@ -18,18 +18,18 @@ CreativeState stateOrEmpty(std::optional<CreativeState> state, const Project& pr
   return state ? std::move(*state) : CreativeState{project.type, "", "", "", ""};
 }
 
-Reply getCreativeState(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  const auto state = stateOrEmpty(context.store.writing.loadCreativeState(project.id), project);
+Reply getCreativeState(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  const auto state = stateOrEmpty(store.writing.loadCreativeState(project.id), project);
   return Reply::json(creativeStateJson(project.id, state));
 }
 
 // Fields left out of the request keep their stored values, also when two
 // saves of different fields arrive together.
-Reply putCreativeState(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply putCreativeState(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   const json::value body = parseJson(request.body);
   const auto& fields = requireObject(body);
   const auto kind = optionalString(fields, "kind");
@@ -40,7 +40,7 @@ Reply putCreativeState(AppContext& context, Request& request) {
   const auto continuity = optionalText(fields, "continuity", limits::kCreativeText);
 
   CreativeState state;
-  context.store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
+  store.writing.changeWriting(project.id, [&](WritingUnit& unit) {
     state = stateOrEmpty(unit.creativeState(), project);
     for (auto [sent, target] : {std::pair{&kind, &state.kind}, std::pair{&brief, &state.brief},
                                 std::pair{&bible, &state.bible}, std::pair{&outline, &state.outline},
@@ -56,32 +56,32 @@ Reply structureReply(const Project& project, const std::string& kind, json::obje
   return Reply::json(json::object{{"projectId", project.id}, {"kind", kind}, {"structure", std::move(structure)}});
 }
 
-Reply getStructure(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
-  const auto stored = context.store.writing.loadStructure(project.id);
+Reply getStructure(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
+  const auto stored = store.writing.loadStructure(project.id);
   if (!stored) return structureReply(project, project.type, emptyStructure());
   return structureReply(project, stored->kind, structureJson(*stored));
 }
 
-Reply putStructure(AppContext& context, Request& request) {
-  const Caller caller = requireCaller(context.store, request);
-  const Project project = requireOwnProject(context.store, caller, request.param("id"));
+Reply putStructure(Store& store, Request& request) {
+  const Caller caller = requireCaller(store, request);
+  const Project project = requireOwnProject(store, caller, request.param("id"));
   const json::value body = parseJson(request.body);
   const auto* structure = requireObject(body).if_contains("structure");
   if (!structure) throw badRequest("缺少写作结构 structure");
   json::object saved = normalizeStructure(*structure, randomUuid, nowIso8601());
-  context.store.writing.saveStructure(project.id, {project.type, toJsonText(saved)});
+  store.writing.saveStructure(project.id, {project.type, toJsonText(saved)});
   return structureReply(project, project.type, std::move(saved));
 }
 
 }  // namespace
 
-void addWritingRoutes(Router& router, AppContext& context) {
-  router.add("GET", "/projects/{id}/creative-state", withContext(context, getCreativeState));
-  router.add("PUT", "/projects/{id}/creative-state", withContext(context, putCreativeState));
-  router.add("GET", "/projects/{id}/writing-structure", withContext(context, getStructure));
-  router.add("PUT", "/projects/{id}/writing-structure", withContext(context, putStructure));
+void addWritingRoutes(Router& router, Store& store) {
+  router.add("GET", "/projects/{id}/creative-state", withContext(store, getCreativeState));
+  router.add("PUT", "/projects/{id}/creative-state", withContext(store, putCreativeState));
+  router.add("GET", "/projects/{id}/writing-structure", withContext(store, getStructure));
+  router.add("PUT", "/projects/{id}/writing-structure", withContext(store, putStructure));
 }
 
 }  // namespace tovani
