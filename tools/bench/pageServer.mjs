@@ -1,5 +1,6 @@
 // Serves a page folder of the bench tools with Vite (TypeScript from anywhere in the repository,
 // the director page's public files at /) and opens it in Debian's Chromium.
+import { writeFile } from 'node:fs/promises';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createServer } from 'vite';
@@ -40,5 +41,23 @@ export async function withBenchPage(root, { viewport = { width: 1440, height: 90
   } finally {
     await browser.close();
     await server.close();
+  }
+}
+
+/**
+ * Runs `use()` while recording a CPU profile of the page when `file` is set (for Chromium's
+ * DevTools), and gives back what `use()` gave.
+ */
+export async function profiled(page, file, use) {
+  if (!file) return use();
+  const session = await page.context().newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 200 });
+  await session.send('Profiler.start');
+  try {
+    return await use();
+  } finally {
+    const { profile } = await session.send('Profiler.stop');
+    await writeFile(file, JSON.stringify(profile));
   }
 }

@@ -61,6 +61,7 @@ export function ViewportToolbar({ toolbarRef, bottom }: { toolbarRef: RefObject<
   const transformMode = useDeskState((state) => state.transformMode);
   const timelineOpen = useDeskState((state) => state.timelineOpen);
   const capturesReady = useDeskState((state) => state.capturesReady);
+  const panelsCollapsed = useDeskState((state) => state.viewportPanelsCollapsed);
   const [popup, setPopup] = useState<Popup | null>(null);
   const panoramaInput = useRef<HTMLInputElement>(null);
   const modelInput = useRef<HTMLInputElement>(null);
@@ -118,28 +119,30 @@ export function ViewportToolbar({ toolbarRef, bottom }: { toolbarRef: RefObject<
 
   const OpenPopup = popup ? POPUPS[popup] : undefined;
   return (
-    <div className="toolbar-area" ref={area} style={{ bottom }}>
-      {OpenPopup && <OpenPopup onClose={() => setPopup(null)} />}
-      <div className="viewport-toolbar" role="toolbar" aria-label="3D视口快捷工具" ref={toolbarRef}>
-        {buttons.map(({ label, icon: Icon, pressed, onPress, disabled, gapBefore }) => (
-          <span key={label} className={gapBefore ? 'tool tool-gap' : 'tool'}>
-            <button
-              type="button"
-              aria-label={label}
-              aria-pressed={pressed === undefined ? undefined : pressed}
-              disabled={disabled || !onPress}
-              onClick={onPress}
-            >
-              <Icon size={18} aria-hidden />
-            </button>
-            <span className="tooltip" role="tooltip">
-              {label}
+    <div className="toolbar-lane" data-panels={panelsCollapsed ? 'hidden' : 'shown'} style={{ bottom }}>
+      <div className="toolbar-area" ref={area}>
+        {OpenPopup && <OpenPopup onClose={() => setPopup(null)} />}
+        <div className="viewport-toolbar" role="toolbar" aria-label="3D视口快捷工具" ref={toolbarRef}>
+          {buttons.map(({ label, icon: Icon, pressed, onPress, disabled, gapBefore }) => (
+            <span key={label} className={gapBefore ? 'tool tool-gap' : 'tool'}>
+              <button
+                type="button"
+                aria-label={label}
+                aria-pressed={pressed === undefined ? undefined : pressed}
+                disabled={disabled || !onPress}
+                onClick={onPress}
+              >
+                <Icon size={18} aria-hidden />
+              </button>
+              <span className="tooltip" role="tooltip">
+                {label}
+              </span>
             </span>
-          </span>
-        ))}
+          ))}
+        </div>
+        <FileChooser inputRef={panoramaInput} accept=".jpg,.jpeg,.png,.webp" onFile={(file) => importPanorama?.(desk, file)} />
+        <FileChooser inputRef={modelInput} accept=".fbx,.obj" onFile={(file) => importLocalModel?.(desk, file)} />
       </div>
-      <FileChooser inputRef={panoramaInput} accept=".jpg,.jpeg,.png,.webp" onFile={(file) => importPanorama?.(desk, file)} />
-      <FileChooser inputRef={modelInput} accept=".fbx,.obj" onFile={(file) => importLocalModel?.(desk, file)} />
     </div>
   );
 }

@@ -125,7 +125,9 @@ async function renderSheet(request: SheetRequest): Promise<{ width: number; heig
       (loaded) => {
         // Pose one copy outside the figure so that a failure is reported with its reason.
         try {
-          new SkinnedFigure(loaded).pose('mannequin', {});
+          const probe = new SkinnedFigure(loaded);
+          probe.pose('mannequin', {});
+          probe.dispose();
         } catch (error) {
           failures.push(`posing failed: ${(error as Error).stack}`);
         }

@@ -2,14 +2,15 @@
 // Runs the mannequin bench page in Chromium and prints its figures.
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { withBenchPage } from '../pageServer.mjs';
+import { profiled, withBenchPage } from '../pageServer.mjs';
 
 const frames = { steps: 240, drawn: 20, orbit: 10 };
 const here = dirname(fileURLToPath(import.meta.url));
 const result = await withBenchPage(here, { viewport: { width: 960, height: 600 } }, async (page) => {
   page.setDefaultTimeout(600_000);
   await page.waitForFunction(() => typeof window.runBench === 'function');
-  const figures = await page.evaluate((counts) => window.runBench(counts), frames);
+  // MANNEQUIN_BENCH_PROFILE=file.cpuprofile records a CPU profile of the run for DevTools.
+  const figures = await profiled(page, process.env.MANNEQUIN_BENCH_PROFILE, () => page.evaluate((counts) => window.runBench(counts), frames));
   const session = await page.context().newCDPSession(page);
   await session.send('HeapProfiler.collectGarbage');
   await session.send('Performance.enable');

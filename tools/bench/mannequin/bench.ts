@@ -120,7 +120,8 @@ async function runBench(frames: { steps: number; drawn: number; orbit: number })
   });
 
   // Playback: every step moves the time on, so all 150 poses change. The draw would compute the
-  // bone matrices; here they are computed in the measured update instead.
+  // bone matrices, once per skeleton however many figures share it; here they are computed in the
+  // measured update instead.
   let time = 0;
   const poseUpdate: number[] = [];
   for (let step = 0; step < frames.steps; step += 1) {
@@ -130,7 +131,7 @@ async function runBench(frames: { steps: number; drawn: number; orbit: number })
     state = { ...state, timelineTime: time };
     layer.sync(state);
     scene.updateMatrixWorld();
-    for (const mesh of skinned) mesh.skeleton.update();
+    for (const skeleton of new Set(skinned.map((mesh) => mesh.skeleton))) skeleton.update();
     poseUpdate.push(performance.now() - start);
   }
 

@@ -1,22 +1,46 @@
 // The whole desk page (panels, scene tree, inspector, 3D view) with a 12 × 12 crowd: a member is
 // clicked, which selects its crowd, and the gizmo at the crowd's pivot is dragged. Measures the
-// JavaScript run for each pointer move, from the first listener to the end of the microtasks it
-// queued (the store update, the view sync and the panels' re-render), without the draws, which
-// run once per display frame.
+// JavaScript run for each pointer move: the listeners, the store update, the view sync and the
+// panels' re-render, up to the end of the tasks the move queued, without the draws, which run once
+// per display frame whatever the number of moves.
+//
+// The pointer events are made on the page, not sent through the browser's input pipeline: the
+// browser delivers moves in step with display frames, and software rendering takes seconds for a
+// frame of 150 figures, which made a bench of a hundred moves run for most of an hour.
 import '../../../director/src/panels/install';
 import '../../../director/src/director.css';
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Vector3 } from 'three';
+import { Vector3, type SkinnedMesh } from 'three';
 import { startDesk } from '../../../director/src/bridge/startDesk';
 import { DirectorApp } from '../../../director/src/DirectorApp';
 import { TRACKED } from '../../../director/src/core/editor/editor';
 import { addCrowdCharacters } from '../../../director/src/core/objects/crowd';
+import { crowdPivot } from '../../../director/src/core/objects/crowdMath';
+import type { SceneView } from '../../../director/src/view/SceneView';
 
 const desk = startDesk();
 createRoot(document.getElementById('root')!).render(createElement(DirectorApp, { desk }));
 
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+/** Resolves in a task queued now, so after every task queued before it. */
+const afterQueuedTasks = () =>
+  new Promise<void>((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+
+async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
+  const until = performance.now() + seconds * 1000;
+  for (;;) {
+    const value = probe();
+    if (value) return value;
+    if (performance.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
+    await nextTask();
+  }
+}
 
 function summary(samples: number[]) {
   const sorted = [...samples].sort((a, b) => a - b);
@@ -24,44 +48,113 @@ function summary(samples: number[]) {
   return { moves: samples.length, p50: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
 }
 
-/** Builds the scene, frames it and tells where to click a member and where the pivot shows. */
+let view: SceneView;
+// Time spent drawing, which the view does once per display frame and is not part of a move.
+let drawing = 0;
+
+function watchDraws(target: SceneView) {
+  const inner = target as unknown as { draw: () => boolean };
+  const draw = inner.draw.bind(target);
+  inner.draw = () => {
+    const start = performance.now();
+    try {
+      return draw();
+    } finally {
+      drawing += performance.now() - start;
+    }
+  };
+}
+
+/** Builds the scene, frames it, waits for the figures and tells where a member and the pivot show. */
 async function prepare() {
-  while (!desk.view.current) await nextFrame();
-  const view = desk.view.current;
+  view = await waitFor('the 3D view', () => desk.view.current, 60);
+  watchDraws(view);
   desk.editor.apply(addCrowdCharacters('mannequin', { rows: 12, columns: 12, spacing: 1.2 }), TRACKED);
   desk.editor.apply((state) => ({ ...state, selectedObjectId: null, selectedObjectIds: [], selectedCrowdId: null }), TRACKED);
-  view.camera.position.set(0, 12, 26);
-  view.controls.target.set(0, 0, 9);
+  view.camera.position.set(0, 12, 20);
+  view.controls.target.set(0, 0, 2.4);
   view.controls.update();
   view.requestRender();
-  for (let i = 0; i < 3; i += 1) await nextFrame();
+  const members = desk.editor.getState().project.objects.filter((object) => object.crowdId);
+  // Clicks find a figure only once the model is loaded and every member stands in its skinned copy.
+  await waitFor(
+    'loading the mannequin model for every member',
+    () => {
+      let skinned = 0;
+      view.stage.traverse((node) => void ((node as SkinnedMesh).isSkinnedMesh && (skinned += 1)));
+      return skinned >= members.length;
+    },
+    120,
+  );
+  view.camera.updateMatrixWorld();
   const box = view.renderer.domElement.getBoundingClientRect();
   const toScreen = (x: number, y: number, z: number) => {
     const ndc = new Vector3(x, y, z).project(view.camera);
     return { x: box.left + ((ndc.x + 1) / 2) * box.width, y: box.top + ((1 - ndc.y) / 2) * box.height };
   };
-  const members = desk.editor.getState().project.objects.filter((object) => object.crowdId);
   const front = members[members.length - 6].transform.position;
-  return { member: toScreen(front[0], 1.1, front[2]), pivot: toScreen(0, 0, 9), members: members.length };
+  const pivot = crowdPivot(members).position;
+  return { member: toScreen(front[0], 1.1, front[2]), pivot: toScreen(...pivot), members: members.length, startX: members[0].transform.position[0] };
 }
 
-let samples: number[] = [];
-let recording = false;
-let start = 0;
-window.addEventListener('pointermove', () => void (start = performance.now()), { capture: true });
-window.addEventListener('pointermove', () => {
-  if (recording) queueMicrotask(() => samples.push(performance.now() - start));
-});
+function pointer(type: string, x: number, y: number, buttons: number) {
+  const canvas = view.renderer.domElement;
+  canvas.dispatchEvent(
+    new PointerEvent(type, {
+      bubbles: true,
+      cancelable: true,
+      composed: true,
+      pointerId: 1,
+      pointerType: 'mouse',
+      isPrimary: true,
+      button: type === 'pointermove' ? -1 : 0,
+      buttons,
+      clientX: x,
+      clientY: y,
+    }),
+  );
+}
 
-const bench = {
-  prepare,
-  selectedCrowd: () => desk.editor.getState().selectedCrowdId,
-  record(on: boolean) {
-    recording = on;
-    if (on) samples = [];
-  },
-  result: () => ({ perMove: summary(samples), moved: desk.editor.getState().project.objects.find((o) => o.crowdId)!.transform.position }),
-};
+/** Clicks a point of the view; returns the JavaScript time of the press and release and what got selected. */
+async function click(at: { x: number; y: number }) {
+  await afterQueuedTasks();
+  drawing = 0;
+  const start = performance.now();
+  pointer('pointerdown', at.x, at.y, 1);
+  pointer('pointerup', at.x, at.y, 0);
+  await afterQueuedTasks();
+  return { ms: performance.now() - start - drawing, crowd: desk.editor.getState().selectedCrowdId };
+}
+
+/** Presses on the gizmo at `from`, moves the pointer `moves` times and releases it. */
+async function drag(from: { x: number; y: number }, moves: number) {
+  // The gizmo is placed on the crowd when the view is drawn, as it has been before a user presses it.
+  view.requestRender();
+  await nextFrame();
+  pointer('pointermove', from.x, from.y, 0);
+  pointer('pointerdown', from.x, from.y, 1);
+  // A press on the gizmo holds the orbit still for the drag.
+  if (view.controls.enabled) throw new Error('the press at the crowd pivot did not grab the gizmo');
+  const samples: number[] = [];
+  for (let step = 1; step <= moves; step += 1) {
+    await afterQueuedTasks();
+    drawing = 0;
+    const start = performance.now();
+    pointer('pointermove', from.x + step * 2, from.y + Math.sin(step / 8) * 20, 1);
+    await afterQueuedTasks();
+    samples.push(performance.now() - start - drawing);
+    // Now and then the page gets a display frame, as it would between real moves.
+    if (step % 20 === 0) await nextFrame();
+  }
+  pointer('pointerup', from.x + moves * 2, from.y, 0);
+  await afterQueuedTasks();
+  return {
+    perMove: summary(samples),
+    moved: desk.editor.getState().project.objects.find((object) => object.crowdId)!.transform.position,
+  };
+}
+
+const bench = { prepare, click, drag };
 
 declare global {
   interface Window {

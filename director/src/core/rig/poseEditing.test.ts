@@ -3,7 +3,7 @@ import type { DirectorState } from '../editor/state';
 import { freshRuntime } from '../editor/state';
 import type { DirectorObject, TimelineTrack } from '../project/types';
 import { defaultWorkspace } from '../workspace/workspace';
-import { evaluatedControls, interpolatePose } from './poseEvaluation';
+import { controlsAtTime, evaluatedControls, interpolatePose } from './poseEvaluation';
 import { applyCrowdPosePreset, applyPosePreset, updateCrowdPoseControl, updatePoseControl } from './poseEditing';
 
 const ID = 'char_default_a';
@@ -153,5 +153,20 @@ describe('evaluating poses', () => {
     ];
     const state = stateWith({ extra: [member('m1', { c: 3 })], tracks });
     expect(evaluatedControls(state.project, state.project.objects.at(-1)!, 0)).toEqual({ b: 2 });
+  });
+
+  it('evaluates many characters at once, the first of doubled tracks counting and a crowd sharing one map', () => {
+    const tracks = [
+      poseTrack('object', 'solo', [{ time: 0, value: { a: 0 } }, { time: 2, value: { a: 10 } }]),
+      poseTrack('object', 'solo', [{ time: 0, value: { a: 99 } }]),
+      poseTrack('crowd', 'crowd_1', [{ time: 0, value: { b: 2 } }, { time: 2, value: { b: 4 } }]),
+    ];
+    const solo = { ...member('solo', { c: 3 }), crowdId: undefined };
+    const still = { ...member('still', { d: 4 }), crowdId: undefined };
+    const state = stateWith({ extra: [member('m1', {}), member('m2', { e: 1 }), solo, still], tracks });
+    const controlsOf = controlsAtTime(state.project, 1);
+    const [m1, m2, soloShown, stillShown] = state.project.objects.slice(-4).map(controlsOf);
+    expect([m1, m2, soloShown, stillShown]).toEqual([{ b: 3 }, { b: 3 }, { a: 5 }, { d: 4 }]);
+    expect(m2).toBe(m1);
   });
 });

@@ -1,5 +1,5 @@
 import type { DirectorObject, DirectorProject, TimelineTrack } from '../project/types';
-import { findTrack, sampleKeyframes } from '../timeline/tracks';
+import { sampleKeyframes } from '../timeline/tracks';
 import type { PoseControls } from './controls';
 
 /** Keyframed poses may come from anywhere: keep the numeric controls of an object, drop the rest. */
@@ -24,21 +24,42 @@ export function interpolatePose(from: unknown, to: unknown, progress: number): P
   return blended;
 }
 
-const poseTrack = (tracks: readonly TimelineTrack[], targetType: 'object' | 'crowd', targetId: string) =>
-  findTrack(tracks, { targetType, targetId, property: 'pose' });
+const targetKey = (targetType: 'object' | 'crowd', targetId: string) => `${targetType}:${targetId}`;
+
+/**
+ * Evaluates the controls of many characters at one time. Each pose track is sampled once, so the
+ * members of an animated crowd are handed one shared control map.
+ */
+export function controlsAtTime(project: DirectorProject, time: number): (object: DirectorObject) => PoseControls {
+  const poseTracks = new Map<string, TimelineTrack>();
+  for (const track of project.timeline.tracks) {
+    if (track.property !== 'pose' || (track.targetType !== 'object' && track.targetType !== 'crowd')) continue;
+    const key = targetKey(track.targetType, track.targetId);
+    // When saved data holds several tracks for one target, the first one counts.
+    if (!poseTracks.has(key)) poseTracks.set(key, track);
+  }
+  const sampled = new Map<string, PoseControls | null>();
+  const sample = (key: string): PoseControls | null => {
+    let value = sampled.get(key);
+    if (value === undefined) {
+      const track = poseTracks.get(key);
+      const raw = track && sampleKeyframes(track.keyframes, time, interpolatePose);
+      value = raw === undefined ? null : asControls(raw);
+      sampled.set(key, value);
+    }
+    return value;
+  };
+  return (object) =>
+    (object.crowdId ? sample(targetKey('crowd', object.crowdId)) : null) ??
+    sample(targetKey('object', object.id)) ??
+    object.characterRig?.controls ??
+    {};
+}
 
 /**
  * The controls a character shows at time t: its own pose track if it has one, else its stored
  * controls; a pose track of its crowd overrides both.
  */
 export function evaluatedControls(project: DirectorProject, object: DirectorObject, time: number): PoseControls {
-  const tracks = project.timeline.tracks;
-  if (object.crowdId) {
-    const crowd = poseTrack(tracks, 'crowd', object.crowdId);
-    const value = crowd && sampleKeyframes(crowd.keyframes, time, interpolatePose);
-    if (value !== undefined) return asControls(value);
-  }
-  const own = poseTrack(tracks, 'object', object.id);
-  const value = own && sampleKeyframes(own.keyframes, time, interpolatePose);
-  return value !== undefined ? asControls(value) : (object.characterRig?.controls ?? {});
+  return controlsAtTime(project, time)(object);
 }

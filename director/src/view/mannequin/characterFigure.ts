@@ -3,6 +3,7 @@ import { bodyTypeProfile } from '../../core/rig/bodyTypes';
 import type { PoseControls } from '../../core/rig/controls';
 import { loadMannequinTemplate, type MannequinTemplate } from './mannequinModel';
 import { ProceduralFigure } from './proceduralFigure';
+import { poseKey } from './poseKey';
 import { SkinnedFigure } from './skinnedFigure';
 
 /** What a character's figure shows. */
@@ -12,7 +13,6 @@ export interface FigureLook {
   controls: PoseControls | undefined;
 }
 
-const poseKey = (look: FigureLook) => `${bodyTypeProfile(look.bodyType).id}|${JSON.stringify(look.controls ?? {})}`;
 
 /**
  * The mannequin of one character: nothing while the model loads, then its own posed copy of the
@@ -82,7 +82,7 @@ export class CharacterFigure {
 
   private show() {
     const { look } = this;
-    const pose = poseKey(look);
+    const pose = poseKey(look.bodyType, look.controls);
     if (this.skinned) {
       if (look.color !== this.shownColor) this.skinned.setColor(look.color);
       this.shownColor = look.color;

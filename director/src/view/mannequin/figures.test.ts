@@ -1,9 +1,10 @@
 import { beforeAll, describe, expect, it, vi } from 'vitest';
-import { Box3, Vector3, type Object3D } from 'three';
+import { Box3, Vector3, type Object3D, type SkinnedMesh } from 'three';
 import { buildModelBytes } from '../../../../tools/mannequin/model.mjs';
 import { parseModelInNode } from '../../../../tools/mannequin/nodeLoader.mjs';
 import type { PoseControls } from '../../core/rig/controls';
-import { bodyTypeProfile } from '../../core/rig/bodyTypes';
+import { BODY_TYPES, bodyTypeProfile } from '../../core/rig/bodyTypes';
+import { interpolatePose } from '../../core/rig/poseEvaluation';
 import { findPosePreset, POSE_PRESETS } from '../../core/rig/presets';
 import { CharacterFigure } from './characterFigure';
 import { templateFromScene, type MannequinTemplate } from './mannequinModel';
@@ -36,15 +37,23 @@ interface Posable {
   point(name: string): Vector3;
 }
 
+/** Where a bone of a skinned figure is drawn: its skeleton may be shared, so it is placed through the mesh. */
+function drawnBone(root: Object3D, name: string): Vector3 {
+  root.updateMatrixWorld(true);
+  let mesh: SkinnedMesh | undefined;
+  root.traverse((node) => {
+    if ((node as SkinnedMesh).isSkinnedMesh) mesh = node as SkinnedMesh;
+  });
+  const bone = mesh!.skeleton.getBoneByName(name)!;
+  return new Vector3().setFromMatrixPosition(bone.matrixWorld).applyMatrix4(mesh!.bindMatrixInverse).applyMatrix4(mesh!.matrixWorld);
+}
+
 function skinned(): Posable {
   const figure = new SkinnedFigure(template);
   return {
     root: figure.root,
     pose: (controls) => figure.pose('mannequin', controls),
-    point: (name) => {
-      figure.root.updateMatrixWorld(true);
-      return figure.root.getObjectByName(SKINNED_POINTS[name])!.getWorldPosition(new Vector3());
-    },
+    point: (name) => drawnBone(figure.root, SKINNED_POINTS[name]),
   };
 }
 
@@ -132,11 +141,7 @@ describe('the skinned mannequin on the floor', () => {
 
   it('moves the pelvis down by the vertical offset in scene units, the snap then moving the whole figure', () => {
     const figure = new SkinnedFigure(template);
-    const pelvisAboveFigure = () => {
-      figure.root.updateMatrixWorld(true);
-      const pelvis = figure.root.getObjectByName('Bip001_Pelvis_03')!.getWorldPosition(new Vector3());
-      return pelvis.y - figure.root.children[0].position.y;
-    };
+    const pelvisAboveFigure = () => drawnBone(figure.root, 'Bip001_Pelvis_03').y - figure.root.children[0].position.y;
     figure.pose('mannequin', {});
     const rest = pelvisAboveFigure();
     figure.pose('mannequin', findPosePreset('crouch')!.controls);
@@ -208,5 +213,67 @@ describe('a character’s figure', () => {
     expect(pose).toHaveBeenCalledTimes(3);
     pose.mockRestore();
     tint.mockRestore();
+  });
+});
+
+describe('skinned figures sharing posed skeletons', () => {
+  const skeletonOf = (figure: SkinnedFigure) => {
+    let found: SkinnedMesh | undefined;
+    figure.root.traverse((node) => {
+      if ((node as SkinnedMesh).isSkinnedMesh) found = node as SkinnedMesh;
+    });
+    return found!.skeleton;
+  };
+  const wave = findPosePreset('wave')!.controls;
+  const run = findPosePreset('run')!.controls;
+
+  it('draws figures of one pose with one skeleton, and re-posing one leaves the others as they were', () => {
+    const [a, b, c] = [0, 1, 2].map(() => new SkinnedFigure(template));
+    for (const figure of [a, b, c]) figure.pose('mannequin', { ...wave });
+    expect(new Set([a, b, c].map(skeletonOf)).size).toBe(1);
+    const wrist = drawnBone(b.root, 'Bip001_R_Hand_034');
+
+    a.pose('mannequin', run);
+    expect(skeletonOf(a)).not.toBe(skeletonOf(b));
+    expect(drawnBone(b.root, 'Bip001_R_Hand_034').distanceTo(wrist)).toBeLessThan(1e-9);
+    expect(drawnBone(a.root, 'Bip001_R_Hand_034').distanceTo(wrist)).toBeGreaterThan(0.1);
+
+    // Another body type is another skeleton, even in the same pose.
+    c.pose('child', { ...wave });
+    expect(skeletonOf(c)).not.toBe(skeletonOf(b));
+    [a, b, c].forEach((figure) => figure.dispose());
+  });
+
+  it('steps a crowd through an animation without building a skeleton per step', () => {
+    const crowd = [0, 1, 2, 3].map(() => new SkinnedFigure(template));
+    const used = new Set<unknown>();
+    for (let step = 0; step <= 10; step += 1) {
+      const controls = interpolatePose(wave, run, step / 10);
+      for (const member of crowd) {
+        member.pose('mannequin', controls);
+        used.add(skeletonOf(member));
+      }
+      expect(new Set(crowd.map(skeletonOf)).size).toBe(1);
+    }
+    expect(used.size).toBeLessThanOrEqual(2);
+    crowd.forEach((member) => member.dispose());
+  });
+
+  it.each(BODY_TYPES.map((type) => [type.id]))('keeps every preset of a %s figure inside its mesh’s bounding sphere', (bodyType) => {
+    const figure = new SkinnedFigure(template);
+    let mesh: SkinnedMesh | undefined;
+    figure.root.traverse((node) => {
+      if ((node as SkinnedMesh).isSkinnedMesh) mesh = node as SkinnedMesh;
+    });
+    const vertex = new Vector3();
+    for (const preset of POSE_PRESETS) {
+      figure.pose(bodyType, preset.controls);
+      let farthest = 0;
+      for (let i = 0; i < mesh!.geometry.getAttribute('position').count; i += 1) {
+        farthest = Math.max(farthest, mesh!.getVertexPosition(i, vertex).distanceTo(mesh!.boundingSphere!.center));
+      }
+      expect(farthest, preset.id).toBeLessThan(mesh!.boundingSphere!.radius);
+    }
+    figure.dispose();
   });
 });

@@ -1,7 +1,7 @@
 import { Group, type Object3D } from 'three';
 import type { DirectorState } from '../../core/editor/state';
 import type { DirectorProject } from '../../core/project/types';
-import { evaluatedControls } from '../../core/rig/poseEvaluation';
+import { controlsAtTime } from '../../core/rig/poseEvaluation';
 import { CharacterFigure } from './characterFigure';
 import type { MannequinTemplate } from './mannequinModel';
 import { placeHolder } from '../placeHolder';
@@ -32,13 +32,14 @@ export class FiguresLayer {
     this.project = state.project;
     this.time = state.timelineTime;
     const present = new Set<string>();
+    const controlsOf = controlsAtTime(state.project, state.timelineTime);
     for (const object of state.project.objects) {
       if (object.kind !== 'character') continue;
       present.add(object.id);
       const look = {
         bodyType: object.bodyType,
         color: object.color ?? '#4F8EF7',
-        controls: evaluatedControls(state.project, object, state.timelineTime),
+        controls: controlsOf(object),
       };
       let entry = this.shown.get(object.id);
       if (entry) {

@@ -1,61 +1,68 @@
-import { Group, Matrix4, type Bone, type Material, type MeshStandardMaterial, type Object3D, type SkinnedMesh } from 'three';
-import { clone as cloneWithSkeleton } from 'three/examples/jsm/utils/SkeletonUtils.js';
+import {
+  DetachedBindMode, Group, Sphere, SkinnedMesh, type Material, type MeshStandardMaterial, type Object3D,
+} from 'three';
 import { bodyTypeProfile } from '../../core/rig/bodyTypes';
 import type { PoseControls } from '../../core/rig/controls';
-import { groundSnapHeight, measuredLabelHeight, verticalExtent, type VerticalExtent } from './figureExtent';
 import type { MannequinTemplate } from './mannequinModel';
-import { poseBones, recordRestPose, type RestPose } from './poseSkeleton';
+import { poseRigPool, type PoseRig, type PoseRigPool } from './poseRigs';
 
 /** The one material of the original mannequin family that keeps its own colour. */
 const KEEP_COLOR_MATERIAL = 'SK_Mannequin_M_UE4Man_ChestLogo';
 
-// Figures posed the same way measure the same: crowds share one measurement per pose.
-const MEASURE_CACHE_LIMIT = 256;
-const measureCaches = new WeakMap<MannequinTemplate, Map<string, VerticalExtent>>();
+// A posed figure never reaches beyond twice the rest figure's bounds (the largest body-type bone
+// scales and the widest poses stay well inside). The renderer and picking only need a sphere
+// that holds the figure, and skinning every vertex to find a tight one costs milliseconds a figure.
+const REACH = 2;
 
-function cachedMeasure(template: MannequinTemplate, key: string, measure: () => VerticalExtent): VerticalExtent {
-  let cache = measureCaches.get(template);
-  if (!cache) {
-    cache = new Map();
-    measureCaches.set(template, cache);
-  }
-  const known = cache.get(key);
-  if (known) return known;
-  const extent = measure();
-  if (cache.size >= MEASURE_CACHE_LIMIT) cache.delete(cache.keys().next().value as string);
-  cache.set(key, extent);
-  return extent;
+/** The skinned meshes of the model, in the order they are found. */
+function skinnedMeshes(root: Object3D): SkinnedMesh[] {
+  const meshes: SkinnedMesh[] = [];
+  root.traverse((node) => {
+    if ((node as SkinnedMesh).isSkinnedMesh) meshes.push(node as SkinnedMesh);
+  });
+  return meshes;
 }
 
-/** One character's own copy of the skinned mannequin, posed and measured on demand. */
+/**
+ * One character's copy of the skinned mannequin: its own meshes and materials, drawn with the
+ * skeleton that the pool keeps for its pose.
+ */
 export class SkinnedFigure {
-  /** Scaled by the body type's figure scale; holds the figure copy. */
+  /** Scaled by the body type's figure scale; holds the figure. */
   readonly root = new Group();
-  private readonly figure: Object3D;
-  private readonly rest: Map<Bone, RestPose>;
+  /** Stands on the floor. */
+  private readonly figure = new Group();
   private readonly meshes: SkinnedMesh[] = [];
   private readonly tinted: MeshStandardMaterial[] = [];
   private readonly owned: Material[] = [];
-  private readonly relative = new Map<Object3D, Matrix4>();
-  private skinMatrices = new Float64Array(0);
+  private readonly pool: PoseRigPool;
+  private rig: PoseRig | null = null;
 
-  constructor(private readonly template: MannequinTemplate) {
-    this.figure = cloneWithSkeleton(template.scene);
-    const bones: Bone[] = [];
-    this.figure.traverse((node) => {
-      node.frustumCulled = false;
-      if ((node as Bone).isBone) bones.push(node as Bone);
-      const mesh = node as SkinnedMesh;
-      if (!mesh.isSkinnedMesh) return;
+  constructor(template: MannequinTemplate) {
+    this.pool = poseRigPool(template);
+    // The rig's bones carry the model root's turn and scale; only its offset is the figure's.
+    this.figure.position.copy(template.scene.position);
+    for (const source of skinnedMeshes(template.scene)) {
+      const copies = (Array.isArray(source.material) ? source.material : [source.material]).map((material) => material.clone());
+      const mesh = new SkinnedMesh(source.geometry, Array.isArray(source.material) ? copies : copies[0]);
+      mesh.name = source.name;
+      // Skinned positions come out in bind space; placing the mesh at its bind matrix inside the
+      // figure puts them where the model's own hierarchy would.
+      mesh.bindMode = DetachedBindMode;
+      mesh.bindMatrix.copy(source.bindMatrix);
+      mesh.bindMatrixInverse.copy(source.bindMatrix).invert();
+      source.bindMatrix.decompose(mesh.position, mesh.quaternion, mesh.scale);
+      mesh.frustumCulled = false;
       mesh.castShadow = true;
       mesh.receiveShadow = true;
-      const copies = (Array.isArray(mesh.material) ? mesh.material : [mesh.material]).map((material) => material.clone());
-      mesh.material = Array.isArray(mesh.material) ? copies : copies[0];
+      source.geometry.boundingSphere ?? source.geometry.computeBoundingSphere();
+      const rest = source.geometry.boundingSphere!;
+      mesh.boundingSphere = new Sphere(rest.center.clone(), rest.radius * REACH);
       this.owned.push(...copies);
       for (const copy of copies) if (copy.name !== KEEP_COLOR_MATERIAL) this.tinted.push(copy as MeshStandardMaterial);
       this.meshes.push(mesh);
-    });
-    this.rest = recordRestPose(bones);
+      this.figure.add(mesh);
+    }
     this.root.add(this.figure);
   }
 
@@ -68,50 +75,25 @@ export class SkinnedFigure {
   }
 
   /**
-   * Poses the copy, stands it on the floor and returns where its name label belongs (null when
+   * Poses the figure, stands it on the floor and returns where its name label belongs (null when
    * the figure cannot be measured).
    */
   pose(bodyType: string | undefined, controls: PoseControls | undefined): number | null {
-    const profile = bodyTypeProfile(bodyType);
-    poseBones(this.rest, profile.id, controls);
-    this.figure.position.set(this.figure.position.x, 0, this.figure.position.z);
-    const key = `${profile.id}|${JSON.stringify(controls ?? {})}`;
-    const atFloor = cachedMeasure(this.template, key, () => this.measure());
-    const y = groundSnapHeight((height) => ({ bottom: atFloor.bottom + height, top: atFloor.top + height }));
-    this.figure.position.y = y;
-    this.root.scale.setScalar(profile.figureScale);
-    return measuredLabelHeight(atFloor.top + y, profile.figureScale);
+    const rig = this.pool.take(this.rig, bodyType, controls);
+    this.rig = rig;
+    for (const mesh of this.meshes) {
+      const skeleton = rig.skeleton(mesh.name);
+      if (!skeleton) throw new Error(`no skeleton for ${mesh.name}`);
+      mesh.skeleton = skeleton;
+    }
+    this.figure.position.y = rig.groundY;
+    this.root.scale.setScalar(bodyTypeProfile(bodyType).figureScale);
+    return rig.labelHeight;
   }
 
   dispose() {
+    if (this.rig) this.pool.release(this.rig);
+    this.rig = null;
     this.owned.forEach((material) => material.dispose());
-  }
-
-  /** Extent of the posed figure in the frame of `root`, with the figure at its current place. */
-  private measure(): VerticalExtent {
-    this.relative.clear();
-    const walk = (node: Object3D, parent: Matrix4 | null) => {
-      node.updateMatrix();
-      const matrix = parent ? new Matrix4().multiplyMatrices(parent, node.matrix) : node.matrix.clone();
-      this.relative.set(node, matrix);
-      for (const child of node.children) walk(child, matrix);
-    };
-    walk(this.figure, null);
-
-    let extent: VerticalExtent = { bottom: Infinity, top: -Infinity };
-    for (const mesh of this.meshes) {
-      const samples = this.template.extents.get(mesh.name);
-      if (!samples) continue;
-      const { bones, boneInverses } = mesh.skeleton;
-      if (this.skinMatrices.length < bones.length * 16) this.skinMatrices = new Float64Array(bones.length * 16);
-      const product = new Matrix4();
-      bones.forEach((bone, i) => {
-        product.multiplyMatrices(this.relative.get(bone) ?? bone.matrixWorld, boneInverses[i]);
-        this.skinMatrices.set(product.elements, i * 16);
-      });
-      const part = verticalExtent(samples, this.skinMatrices);
-      extent = { bottom: Math.min(extent.bottom, part.bottom), top: Math.max(extent.top, part.top) };
-    }
-    return extent;
   }
 }
