@@ -7,9 +7,12 @@ import { importFromChooser } from './models/modelFiles';
 import { NoticeBar } from './notice/NoticeBar';
 import { showNotice } from './notice/notices';
 import { copySelection, deleteSelection, pasteClipboard } from './objects/objectActions';
+import { importPanorama } from './panorama/importPanorama';
+import { PanoramaErrorCard } from './panorama/PanoramaErrorCard';
 import { SceneTree } from './sceneTree/SceneTree';
 import './panels.css';
 import './scene.css';
+import './panorama/panorama.css';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
@@ -19,4 +22,9 @@ deskFeatures.importLocalModel = (desk, file) => importFromChooser(desk, [file], 
 deskFeatures.copySelection = copySelection;
 deskFeatures.pasteClipboard = pasteClipboard;
 deskFeatures.deleteSelection = deleteSelection;
-deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), NoticeBar];
+// A refused picture says why: the user picked it and would otherwise see nothing happen.
+deskFeatures.importPanorama = (desk, file) =>
+  importPanorama(desk, file).catch((error: unknown) => {
+    if (error instanceof Error && error.message) showNotice(error.message);
+  });
+deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), PanoramaErrorCard, NoticeBar];
