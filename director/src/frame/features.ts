@@ -1,7 +1,9 @@
 import type { ComponentType } from 'react';
 import type { Desk } from '../bridge/startDesk';
 
-export type CapturePreset = 'current' | 'four' | 'twelve';
+import type { CapturePreset } from '../core/capture/captureAngles';
+
+export type { CapturePreset };
 
 /** Props of a menu or panel that opens from the viewport toolbar. */
 export interface ToolbarPopupProps {

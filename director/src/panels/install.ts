@@ -1,5 +1,6 @@
 // Plugs the panels into the desk's frame. Imported before the frame so that the toolbar sees them.
 import { deskFeatures } from '../frame/features';
+import { captureFromToolbar } from './capture/takeCapture';
 import { CharacterMenu } from './characterMenu/CharacterMenu';
 import { Inspector } from './inspector/Inspector';
 import { ModelLibrary } from './models/ModelLibrary';
@@ -13,12 +14,14 @@ import { SceneTree } from './sceneTree/SceneTree';
 import './panels.css';
 import './scene.css';
 import './panorama/panorama.css';
+import './capture/capture.css';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
 deskFeatures.characterMenu = CharacterMenu;
 deskFeatures.modelLibrary = ModelLibrary;
 deskFeatures.importLocalModel = (desk, file) => importFromChooser(desk, [file], true, showNotice);
+deskFeatures.captureFromToolbar = captureFromToolbar;
 deskFeatures.copySelection = copySelection;
 deskFeatures.pasteClipboard = pasteClipboard;
 deskFeatures.deleteSelection = deleteSelection;

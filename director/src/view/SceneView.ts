@@ -108,6 +108,11 @@ export class SceneView {
     };
   }
 
+  /** Draws at once, for callers that read the picture right after. */
+  redraw() {
+    this.draw();
+  }
+
   private resize() {
     const width = this.host.clientWidth;
     const height = this.host.clientHeight;

@@ -11,6 +11,7 @@ import { videoFileName } from './captureNames';
 import { addCameraCaptures, allCaptures, clearCameraCaptures, deleteCameraCapture } from './captureStore';
 import { cropRect } from './cropRect';
 import { exportFrameCount, exportFrameTime, frameTimestamp } from './exportFrames';
+import { steppedZoom } from './viewerZoom';
 
 const close = (actual: Vec3, expected: Vec3) => actual.forEach((value, i) => expect(value).toBeCloseTo(expected[i], 6));
 
@@ -119,3 +120,11 @@ describe('screenshot store', () => {
     expect(editor.canUndo()).toBe(false);
   });
 });
+
+test.each<[number, number, number]>([
+  [1, 1, 1.25],
+  [1, -1, 0.75],
+  [0.25, -1, 0.25],
+  [4.9, 1, 5],
+  [1.333, 1, 1.58],
+])('viewer zoom %s stepped by %s is %s', (zoom, steps, expected) => expect(steppedZoom(zoom, steps)).toBe(expected));

@@ -15,8 +15,6 @@ export interface CaptureAngle {
   position: Vec3;
 }
 
-/** Where the capture looks when neither a camera position nor the orbit gives an aim point. */
-export const FALLBACK_AIM: Vec3 = [0, 1.2, 0];
 const FALLBACK_OFFSET: Vec3 = [0, 0, 6];
 const FALLBACK_RADIUS = 6;
 // Keeps the ring of shots off the poles, where "around" has no meaning.
