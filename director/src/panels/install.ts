@@ -1,7 +1,9 @@
 // Plugs the panels into the desk's frame. Imported before the frame so that the toolbar sees them.
+import { runExport, unanimatedScene } from '../export/runExport';
 import { deskFeatures } from '../frame/features';
 import { captureFromToolbar } from './capture/takeCapture';
 import { CharacterMenu } from './characterMenu/CharacterMenu';
+import { ExportProgressBar } from './export/ExportVideo';
 import { Inspector } from './inspector/Inspector';
 import { ModelLibrary } from './models/ModelLibrary';
 import { importFromChooser } from './models/modelFiles';
@@ -15,6 +17,7 @@ import './panels.css';
 import './scene.css';
 import './panorama/panorama.css';
 import './capture/capture.css';
+import './export/export.css';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
@@ -22,6 +25,7 @@ deskFeatures.characterMenu = CharacterMenu;
 deskFeatures.modelLibrary = ModelLibrary;
 deskFeatures.importLocalModel = (desk, file) => importFromChooser(desk, [file], true, showNotice);
 deskFeatures.captureFromToolbar = captureFromToolbar;
+deskFeatures.exportVideo = (desk) => runExport(desk, unanimatedScene);
 deskFeatures.copySelection = copySelection;
 deskFeatures.pasteClipboard = pasteClipboard;
 deskFeatures.deleteSelection = deleteSelection;
@@ -30,4 +34,4 @@ deskFeatures.importPanorama = (desk, file) =>
   importPanorama(desk, file).catch((error: unknown) => {
     if (error instanceof Error && error.message) showNotice(error.message);
   });
-deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), PanoramaErrorCard, NoticeBar];
+deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), PanoramaErrorCard, ExportProgressBar, NoticeBar];

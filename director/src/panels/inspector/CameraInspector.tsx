@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { useDeskState } from '../../frame/deskContext';
 import { CameraCaptureSection, CaptureOverview } from '../capture/CameraCaptures';
+import { ExportVideoButton } from '../export/ExportVideo';
 
 const TABS = ['属性', '摄像机截图'] as const;
 type Tab = (typeof TABS)[number];
@@ -21,7 +22,12 @@ export function CameraInspector() {
         ))}
       </div>
       <div role="tabpanel" aria-label={tab}>
-        {tab === '属性' && <CameraCaptureSection cameraId={cameraId} />}
+        {tab === '属性' && (
+          <>
+            <CameraCaptureSection cameraId={cameraId} />
+            <ExportVideoButton />
+          </>
+        )}
         {tab === '摄像机截图' && <CaptureOverview />}
       </div>
     </div>
