@@ -18,8 +18,7 @@ export const panoramaHeading = (yawDegrees: number): number => ((yawDegrees + 90
 /** The backdrop sphere never closes in on the stage. */
 export const backdropRadius = (radius: number): number => Math.max(10, radius);
 
-export const projectPanoramas = (state: DirectorState): DirectorAsset[] =>
-  state.project.assets.filter((asset) => asset.kind === 'panorama');
+export const projectPanoramas = (assets: DirectorAsset[]): DirectorAsset[] => assets.filter((asset) => asset.kind === 'panorama');
 
 /** How a panorama is named in the inspector. */
 export const panoramaLabel = (asset: DirectorAsset): string => asset.fileName || asset.name || '全景图';

@@ -1,4 +1,5 @@
 import { Trash2 } from 'lucide-react';
+import { useMemo } from 'react';
 import { TRACKED } from '../../core/editor/editor';
 import { updateScene } from '../../core/objects/objectEdits';
 import { selectPanorama } from '../../core/panorama/hostPanoramas';
@@ -12,11 +13,11 @@ const NONE = '';
 /** The scene inspector's panorama sections: which panorama, the sky colour, and the backdrop sphere. */
 export function PanoramaSections({ scene }: { scene: DirectorScene }) {
   const { editor } = useDesk();
-  const own = useDeskState(projectPanoramas);
+  const assets = useDeskState((state) => state.project.assets);
   const hosted = useDeskState((state) => state.hostPanoramas);
+  const choices = useMemo(() => [...projectPanoramas(assets), ...hosted], [assets, hosted]);
   const shown = useDeskState(shownPanorama);
   const set = (settings: Partial<DirectorScene>) => editor.apply(updateScene(settings), TRACKED);
-  const choices = [...own, ...hosted];
   return (
     <>
       <section className="inspector-section" aria-label="全景背景">
