@@ -54,7 +54,8 @@ test('a 2-second export through a camera position arrives as a video node of exa
   const exportButton = desk().getByRole('button', { name: '导出视频到画布' });
   await exportButton.click();
   const video = nodeCard(page, '机位02');
-  await video.waitFor({ timeout: 60_000 });
+  // Software rendering on a shared machine draws a few frames a second.
+  await video.waitFor({ timeout: 90_000 });
   await expect(exportButton.isEnabled()).resolves.toBe(true);
   await saved(page);
 
@@ -67,7 +68,7 @@ test('a 2-second export through a camera position arrives as a video node of exa
   const file = join(scratch, 'export.mp4');
   await writeFile(file, await response.body());
   expect(await probe(file)).toEqual({ codec_name: 'h264', width: 1280, height: 720, nb_read_frames: '60' });
-});
+}, 120_000);
 
 test('a four-way capture stores four screenshots on a new camera position and sends them as four image nodes', async () => {
   await desk().getByRole('button', { name: '四方位截图' }).click();
