@@ -53,9 +53,8 @@ test('a 2-second export through a camera position arrives as a video node of exa
   await desk().getByRole('button', { name: '添加机位' }).click();
   const exportButton = desk().getByRole('button', { name: '导出视频到画布' });
   await exportButton.click();
-  const video = nodeCard(page, '机位02');
   // Software rendering on a shared machine draws a few frames a second.
-  await video.waitFor({ timeout: 90_000 });
+  await nodeCard(page, '机位02').waitFor({ timeout: 90_000 });
   await expect(exportButton.isEnabled()).resolves.toBe(true);
   await saved(page);
 
@@ -71,20 +70,22 @@ test('a 2-second export through a camera position arrives as a video node of exa
 }, 120_000);
 
 test('a four-way capture stores four screenshots on a new camera position and sends them as four image nodes', async () => {
+  const cameras = (await directorProject()).cameras.length;
+  const camera = `机位${String(cameras + 1).padStart(2, '0')}`;
+  const names = ['01', '02', '03', '04'].map((index) => `${camera}-截图${index}`);
   await desk().getByRole('button', { name: '四方位截图' }).click();
-  const cards = desk().locator('.capture-card figcaption');
-  await expect.poll(() => cards.allTextContents()).toEqual(['机位03-截图01', '机位03-截图02', '机位03-截图03', '机位03-截图04']);
+  await expect.poll(() => desk().locator('.capture-card figcaption').allTextContents()).toEqual(names);
   // Four different directions give four different pictures.
   const pictures = await desk().locator('.capture-card img').evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src));
   expect(new Set(pictures).size).toBe(4);
 
   await desk().getByRole('tab', { name: '摄像机截图' }).click();
-  await desk().getByRole('region', { name: '机位03截图' }).waitFor();
+  await desk().getByRole('region', { name: `${camera}截图` }).waitFor();
   await desk().getByRole('button', { name: '发送到画布', exact: true }).click();
-  for (const index of ['01', '02', '03', '04']) await nodeCard(page, `机位03-截图${index}`).waitFor();
-  await saved(page);
-  const shots = (await storedCanvas(page, env.server.origin, projectId)).nodes.filter((item) => item.title.startsWith('机位03-截图'));
-  expect(shots.map((item) => item.type)).toEqual(['image', 'image', 'image', 'image']);
+  // The new nodes may lie outside the drawn part of the canvas, so the stored canvas is asked.
+  const stored = async () =>
+    (await storedCanvas(page, env.server.origin, projectId)).nodes.filter((item) => names.includes(item.title)).map((item) => [item.title, item.type]).sort();
+  await expect.poll(stored, { timeout: 30_000 }).toEqual(names.map((name) => [name, 'image']));
 });
 
 /** A PNG of the given size drawn in the desk's page. */
@@ -109,6 +110,8 @@ const png = async (width: number, height: number) =>
   );
 
 test('importing panoramas: 2:1 is used as it is, 3:2 becomes a backdrop picture, other files are refused', async () => {
+  // The scene inspector, where an imported panorama shows, belongs to the director view.
+  await desk().getByRole('button', { name: '导演视角' }).click();
   const chooser = desk().locator('input[type=file][accept=".jpg,.jpeg,.png,.webp"]');
   await chooser.setInputFiles({ name: '全景.png', mimeType: 'image/png', buffer: await png(800, 400) });
   await desk().getByRole('img', { name: '全景.png 全景图缩略图' }).waitFor();
@@ -118,6 +121,7 @@ test('importing panoramas: 2:1 is used as it is, 3:2 becomes a backdrop picture,
 
   await chooser.setInputFiles({ name: '街景.png', mimeType: 'image/png', buffer: await png(600, 400) });
   await desk().getByRole('img', { name: '街景.png 全景图缩略图' }).waitFor({ timeout: 20_000 });
+  await expect.poll(async () => (await directorProject()).assets.length).toBe(2);
   const project = await directorProject();
   const backdrop = project.assets.find((asset) => asset.fileName === '街景.png')!;
   expect(backdrop.projectionMode).toBe('backdrop');
