@@ -1,7 +1,9 @@
 import type { ComponentType } from 'react';
 import type { Desk } from '../bridge/startDesk';
 
-export type CapturePreset = 'current' | 'four' | 'twelve';
+import type { CapturePreset } from '../core/capture/captureAngles';
+
+export type { CapturePreset };
 
 /** Props of a menu or panel that opens from the viewport toolbar. */
 export interface ToolbarPopupProps {
@@ -23,6 +25,8 @@ export interface DeskFeatures {
   importPanorama?(desk: Desk, file: File): Promise<void>;
   importLocalModel?(desk: Desk, file: File): Promise<void>;
   captureFromToolbar?(desk: Desk, preset: CapturePreset): Promise<void>;
+  /** Films the timeline through the active camera position and sends the MP4 to the canvas. */
+  exportVideo?(desk: Desk): Promise<void>;
   copySelection?(desk: Desk): void;
   pasteClipboard?(desk: Desk): void;
   deleteSelection?(desk: Desk): void;

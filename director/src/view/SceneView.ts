@@ -5,6 +5,7 @@ import type { DirectorState } from '../core/editor/state';
 import { roundVec6 } from '../core/math/vec3';
 import { createFrameScheduler } from './frameScheduler';
 import { FiguresLayer } from './mannequin/figuresLayer';
+import { PanoramaLayer } from './environment/panoramaLayer';
 import { NameLabels } from './labels/nameLabels';
 import { PropsLayer } from './props/propsLayer';
 import { createSceneLayers } from './sceneLayers';
@@ -23,11 +24,13 @@ export class SceneView {
   readonly figures: FiguresLayer;
   readonly props: PropsLayer;
   private readonly labels: NameLabels;
+  private readonly panorama: PanoramaLayer;
   private readonly layers;
   private readonly scheduler;
   private readonly resizeObserver: ResizeObserver;
   private readonly sky = new Color();
   private shownScene: DirectorState['project']['scene'] | null = null;
+  private panoramaShown = false;
   /** Set while a gizmo drag owns the pointer, so the view does not orbit along. */
   private orbitHeld = false;
   private orbitAllowed = true;
@@ -49,6 +52,7 @@ export class SceneView {
     this.figures = new FiguresLayer(this.stage, this.requestRender);
     this.props = new PropsLayer(this.stage, this.requestRender);
     this.labels = new NameLabels(host, this.stage, (id) => this.figures.labelHeight(id));
+    this.panorama = new PanoramaLayer(this.scene, this.sky, this.requestRender);
 
     this.controls = new OrbitControls(this.camera, this.renderer.domElement);
     this.controls.enableDamping = true;
@@ -67,12 +71,13 @@ export class SceneView {
   /** Shows the state's scene settings; cheap when they did not change. */
   sync(state: DirectorState) {
     const settings = state.project.scene;
-    if (settings !== this.shownScene) {
+    const panoramaShown = this.panorama.sync(state);
+    if (settings !== this.shownScene || panoramaShown !== this.panoramaShown) {
       this.shownScene = settings;
+      this.panoramaShown = panoramaShown;
       this.sky.set(settings.backgroundColor);
-      this.scene.background = this.sky;
       this.renderer.setClearColor(this.sky);
-      this.layers.apply(settings, false);
+      this.layers.apply(settings, panoramaShown);
       this.requestRender();
     }
     this.figures.sync(state);
@@ -101,6 +106,11 @@ export class SceneView {
       target: roundVec6(this.controls.target.toArray()),
       rotation: roundVec6([x, y, z]),
     };
+  }
+
+  /** Draws at once, for callers that read the picture right after. */
+  redraw() {
+    this.draw();
   }
 
   private resize() {
@@ -132,6 +142,7 @@ export class SceneView {
     this.figures.dispose();
     this.props.dispose();
     this.labels.dispose();
+    this.panorama.dispose();
     this.scene.traverse(disposeObject);
     this.renderer.dispose();
     this.renderer.forceContextLoss();

@@ -1,5 +1,6 @@
 import { AmbientLight, DirectionalLight, Group, Mesh, MeshStandardMaterial, PlaneGeometry, type Scene } from 'three';
 import type { DirectorScene } from '../core/project/types';
+import { hideFromCaptures } from './captureVisibility';
 import { createFloorGrid } from './floorGrid';
 
 /** The parts of the stage every scene has: lights, ground, grid and the group that holds the objects. */
@@ -31,6 +32,7 @@ export function createSceneLayers(scene: Scene) {
 
   // The grid stays outside the stage: it marks the floor of the world, not of the scene.
   const grid = createFloorGrid();
+  hideFromCaptures(grid.mesh);
   scene.add(grid.mesh);
 
   return {

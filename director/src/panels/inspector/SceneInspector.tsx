@@ -2,7 +2,8 @@ import { TRACKED } from '../../core/editor/editor';
 import { updateScene } from '../../core/objects/objectEdits';
 import type { DirectorScene } from '../../core/project/types';
 import { useDesk, useDeskState } from '../../frame/deskContext';
-import { ColorField, SliderField, Switch, VectorField } from '../fields/fields';
+import { SliderField, Switch, VectorField } from '../fields/fields';
+import { PanoramaSections } from '../panorama/PanoramaSections';
 
 const SWITCHES: Array<{ label: string; key: 'showLabels' | 'snapToGrid' | 'showGround' | 'showGrid' }> = [
   { label: '角色标签', key: 'showLabels' },
@@ -24,10 +25,7 @@ export function SceneInspector() {
         <VectorField label="场景平移" name="场景平移" value={scene.position} range={{ step: 0.1 }} onValue={(position) => set({ position })} />
         <VectorField label="场景旋转" name="场景旋转" value={scene.rotation} range={{ step: 1 }} onValue={(rotation) => set({ rotation })} />
       </div>
-      <section className="inspector-section" aria-label="全景背景">
-        <h3>全景背景</h3>
-        <ColorField label="天空颜色" name="天空颜色" value={scene.backgroundColor} onValue={(backgroundColor) => set({ backgroundColor })} />
-      </section>
+      <PanoramaSections scene={scene} />
       <section className="inspector-section" aria-label="开关项">
         <h3>开关项</h3>
         <div className="switches">

@@ -6,6 +6,7 @@ import { roundVec6, type Vec3 } from '../../core/math/vec3';
 import { updateCrowdTransform } from '../../core/objects/crowd';
 import { gizmoTarget, type GizmoTarget } from '../../core/objects/gizmoTarget';
 import { updateObjectTransform, type TransformPatch } from '../../core/objects/objectEdits';
+import { hideFromCaptures } from '../captureVisibility';
 import type { SceneView } from '../SceneView';
 
 /**
@@ -26,6 +27,7 @@ export class ObjectGizmo {
     view.stage.add(this.proxy);
     this.controls = new TransformControls(view.camera, view.renderer.domElement);
     this.controls.getHelper().name = 'gizmo';
+    hideFromCaptures(this.controls.getHelper());
     view.scene.add(this.controls.getHelper());
     this.controls.addEventListener('change', view.requestRender);
     this.controls.addEventListener('mouseDown', this.onPress);

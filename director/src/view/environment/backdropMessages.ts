@@ -1,0 +1,5 @@
+export interface BackdropRequest {
+  image: ImageBitmap;
+}
+
+export type BackdropReply = { ok: true; picture: Blob } | { ok: false };

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The director desk's video export (10 s, 20 characters: speed against real time, frame count) and
+# its backdrop picture build (4096 × 2048: time, longest main-thread task), in Debian's Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+exec node tools/bench/capture/bench.mjs
