@@ -1,6 +1,8 @@
 import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { arrowHead, connectionLabel, connectionPath, curvePath, inputAnchor, outputAnchor, previewPath } from '../../core/connections';
-import { connectionIndex, nodeIndex, related, stableCullArea, visibleConnectionIds } from '../../state/derived';
+import type { Rect } from '../../core/types';
+import { connectionIndex, nodeIndex, related, visibleConnectionIds } from '../../state/derived';
+import { isFar } from '../stage/drawnLayer';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 
 /** Stroke widths in screen pixels; the arrowhead is six stroke widths in world units. */
@@ -58,8 +60,11 @@ function useStrokeScale() {
   return svg;
 }
 
-export const ConnectionLayer = memo(function ConnectionLayer() {
-  const ids = useEditorState((state) => visibleConnectionIds(state.content.nodes, state.content.connections, stableCullArea(state)));
+const none: string[] = [];
+
+/** The lines as SVG; zoomed far out the drawn layer draws them instead. */
+export const ConnectionLayer = memo(function ConnectionLayer({ area }: { area: Rect }) {
+  const ids = useEditorState((state) => (isFar(state) ? none : visibleConnectionIds(state.content.nodes, state.content.connections, area)));
   const svg = useStrokeScale();
   return (
     <svg className="connection-layer" aria-hidden="true" ref={svg}>

@@ -1,13 +1,80 @@
-import { memo, useLayoutEffect, useRef, type CSSProperties } from 'react';
-import type { Viewport } from '../../core/types';
-import { stableCullArea, visibleNodeIds } from '../../state/derived';
+import { memo, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { nodeRect, rectsOverlap } from '../../core/geometry';
+import type { Rect, Viewport } from '../../core/types';
+import { visibleWorld } from '../../core/viewport';
+import { keptNodeIds, nodeIndex, visibleNodeIds } from '../../state/derived';
+import type { EditorStore } from '../../state/state';
 import { ConnectionLayer, ConnectionPreview } from '../connections/ConnectionLayer';
 import { useEditor, useEditorState } from '../editorContext';
 import { NodeLayer } from '../nodes/NodeItem';
+import { admit, nextCullArea } from './culling';
+import { isFar, type DrawnLayer } from './drawnLayer';
 
-const VisibleNodes = memo(function VisibleNodes() {
-  const ids = useEditorState((state) => visibleNodeIds(state.content.nodes, stableCullArea(state)));
-  return <NodeLayer ids={ids} />;
+/** New cards per frame: enough to keep up with a pan, few enough to keep the frame short. */
+const MOUNT_BUDGET = 8;
+
+/** The area whose nodes are mounted; it follows the view with hysteresis. */
+function useCullArea(store: EditorStore): Rect {
+  const [area, setArea] = useState(() => nextCullArea(undefined, store.getState().viewport, store.getState().stage));
+  useLayoutEffect(() => {
+    let current = area;
+    const update = () => {
+      const { viewport, stage } = store.getState();
+      const next = nextCullArea(current, viewport, stage);
+      if (next !== current) setArea((current = next));
+    };
+    update();
+    return store.subscribe((state, previous) => {
+      if (state.viewport !== previous.viewport || state.stage !== previous.stage) update();
+    });
+    // Later areas are kept in `current`: the subscription lives as long as the store.
+  }, [store]);
+  return area;
+}
+
+/** The wanted ids, mounted a few per frame, those on screen first. */
+function useAdmitted(store: EditorStore, wanted: readonly string[]): string[] {
+  const [mounted, setMounted] = useState<string[]>([]);
+  const current = useRef(mounted);
+  useLayoutEffect(() => {
+    let frame = 0;
+    const step = () => {
+      const state = store.getState();
+      const seen = visibleWorld(state.viewport, state.stage);
+      const index = nodeIndex(state.content.nodes);
+      const onScreen = (id: string) => {
+        const node = index.get(id);
+        return !!node && rectsOverlap(nodeRect(node), seen);
+      };
+      const next = admit(wanted, new Set(current.current), MOUNT_BUDGET, onScreen);
+      const changed = next.length !== current.current.length || next.some((id, at) => id !== current.current[at]);
+      if (changed) setMounted((current.current = next));
+      if (next.length < wanted.length) frame = requestAnimationFrame(step);
+    };
+    step();
+    return () => cancelAnimationFrame(frame);
+  }, [store, wanted]);
+  return mounted;
+}
+
+const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
+  const { store } = useEditor();
+  const wanted = useEditorState((state) =>
+    isFar(state)
+      ? keptNodeIds(
+          state.content.nodes,
+          area,
+          state.selection,
+          state.renamingNodeId,
+          state.connectionDrag?.originId,
+          state.connectionDrag?.targetId,
+          state.dropGroupId,
+        )
+      : visibleNodeIds(state.content.nodes, area),
+  );
+  const mounted = useAdmitted(store, wanted);
+  useLayoutEffect(() => drawn.setMounted(area, new Set(mounted)), [drawn, area, mounted]);
+  return <NodeLayer ids={mounted} />;
 });
 
 const Guides = memo(function Guides() {
@@ -35,11 +102,13 @@ const Marquee = memo(function Marquee() {
 
 /**
  * The one transformed layer that carries the whole world: panning and zooming
- * change only its transform, set directly rather than through a render.
+ * change only its transform, set directly rather than through a render. Under
+ * it lies the drawn layer with the nodes that have no card.
  */
-export const WorldLayer = memo(function WorldLayer() {
+export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLayer }) {
   const layer = useRef<HTMLDivElement>(null);
   const { store } = useEditor();
+  const area = useCullArea(store);
   useLayoutEffect(() => {
     const apply = ({ x, y, zoom }: Viewport) => {
       layer.current!.style.transform = `translate(${x}px, ${y}px) scale(${zoom})`;
@@ -50,13 +119,16 @@ export const WorldLayer = memo(function WorldLayer() {
     });
   }, [store]);
   return (
-    <div className="canvas-world" ref={layer}>
-      <ConnectionLayer />
-      <VisibleNodes />
-      <ConnectionPreview />
-      <Guides />
-      <Marquee />
-    </div>
+    <>
+      <canvas className="canvas-drawn" data-drawn-layer ref={drawn.attach} />
+      <div className="canvas-world" ref={layer}>
+        <ConnectionLayer area={area} />
+        <VisibleNodes area={area} drawn={drawn} />
+        <ConnectionPreview />
+        <Guides />
+        <Marquee />
+      </div>
+    </>
   );
 });
 
