@@ -9,6 +9,7 @@ import { useEditor, useEditorState } from '../editorContext';
 import { NodeLayer } from '../nodes/NodeItem';
 import { admit, nextCullArea } from './culling';
 import { isFar, type DrawnLayer } from './drawnLayer';
+import { CELL, OVERSIZE, patternTransform, patternZoom } from './pattern';
 
 /** New cards per frame: enough to keep up with a pan, few enough to keep the frame short. */
 const MOUNT_BUDGET = 8;
@@ -133,34 +134,32 @@ export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLaye
 });
 
 /**
- * The stage's own pattern, fixed to the world. It is drawn once per zoom on a
- * layer one cell larger than the stage and moved by less than a cell while
- * panning, so that panning never repaints it.
+ * The stage's own pattern, fixed to the world. It is painted once per zoom
+ * step on a layer larger than the stage and only transformed in between, so
+ * that neither panning nor smooth zooming repaints it.
  */
 export const Background = memo(function Background() {
   const layer = useRef<HTMLDivElement>(null);
   const { store } = useEditor();
   const mode = useEditorState((state) => state.content.backgroundMode);
-  const zoom = useEditorState((state) => state.viewport.zoom);
+  const painted = useEditorState((state) => patternZoom(state.viewport.zoom));
   const stage = useEditorState((state) => state.stage);
-  const cell = 48 * zoom;
+  const cell = CELL * painted;
   useLayoutEffect(() => {
-    const apply = ({ x, y }: Viewport) => {
-      if (!layer.current) return;
-      const shift = (value: number) => (((value % cell) + cell) % cell) - cell;
-      layer.current.style.transform = `translate(${shift(x)}px, ${shift(y)}px)`;
+    const apply = (viewport: Viewport) => {
+      if (layer.current) layer.current.style.transform = patternTransform(viewport, painted);
     };
     apply(store.getState().viewport);
     return store.subscribe((state, previous) => {
       if (state.viewport !== previous.viewport) apply(state.viewport);
     });
-  }, [store, cell, mode]);
+  }, [store, painted, mode]);
   if (mode !== 'dots' && mode !== 'lines') return null;
   return (
     <div
       ref={layer}
       className={`canvas-background ${mode}`}
-      style={{ width: stage.width + 2 * cell, height: stage.height + 2 * cell, backgroundSize: `${cell}px ${cell}px` }}
+      style={{ width: stage.width * OVERSIZE + 2 * cell, height: stage.height * OVERSIZE + 2 * cell, backgroundSize: `${cell}px ${cell}px` }}
     />
   );
 });

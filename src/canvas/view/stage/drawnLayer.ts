@@ -3,7 +3,7 @@
 // to read (with their connections), and the cards still waiting to mount
 // otherwise. A thousand rectangles on one canvas cost less per frame than one
 // newly mounted card, and nothing on it can be read at those sizes anyway.
-import { arrowHead, connectionPath, curvePath } from '../../core/connections';
+import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
 import { nodeColor } from '../../core/catalog';
 import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
 import type { NativeNode, Point, Rect } from '../../core/types';
@@ -32,8 +32,8 @@ interface DrawnConnection {
   id: string;
   source: NativeNode;
   target: NativeNode;
-  line: Path2D;
-  arrow: Path2D;
+  curve: Curve;
+  arrow: readonly Point[];
   look: Look;
 }
 
@@ -63,6 +63,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let shownConnections: DrawnConnection[] = [];
   const paths = new Map<string, DrawnConnection>();
   let bundles = bundle([]);
+  let blank = true;
 
   // Several changes within one task draw once, still before the frame is painted.
   function schedule() {
@@ -121,7 +122,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       let drawn = paths.get(id);
       if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
         const curve = connectionPath(source, target);
-        drawn = { id, source, target, look, line: new Path2D(curvePath(curve)), arrow: new Path2D(arrowHead(curve, STROKE[look] * 6)) };
+        drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
         paths.set(id, drawn);
       }
       kept.add(id);
@@ -140,15 +141,21 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const width = Math.round(state.stage.width * ratio);
     const height = Math.round(state.stage.height * ratio);
     if (canvas.width !== width || canvas.height !== height) {
+      // Resizing clears the canvas.
       canvas.width = width;
       canvas.height = height;
+      blank = true;
     }
+    shownNodes = nodesToDraw(state);
+    shownConnections = connectionsToDraw(state);
+    // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
+    const empty = !shownNodes.length && !shownConnections.length;
+    if (empty && blank) return;
+    blank = empty;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
     const { x, y, zoom } = state.viewport;
     context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * x, ratio * y);
-    shownNodes = nodesToDraw(state);
-    shownConnections = connectionsToDraw(state);
     const pixel = 1 / zoom;
     const firstCard = shownNodes.findIndex((node) => node.type !== 'group');
     const groups = firstCard < 0 ? shownNodes : shownNodes.slice(0, firstCard);
@@ -184,7 +191,11 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
         const drawing = context;
         drawing.save();
         drawing.lineWidth = PICK_WIDTH / state.viewport.zoom;
-        const hit = lastWhere(shownConnections, (connection) => drawing.isPointInStroke(connection.line, stagePoint.x * ratio, stagePoint.y * ratio));
+        const hit = lastWhere(shownConnections, (connection) => {
+          const line = new Path2D();
+          addCurve(line, connection.curve);
+          return drawing.isPointInStroke(line, stagePoint.x * ratio, stagePoint.y * ratio);
+        });
         drawing.restore();
         if (hit) return { connectionId: hit.id };
       }
@@ -238,13 +249,22 @@ function drawGroups(context: CanvasRenderingContext2D, groups: readonly NativeNo
 
 type Bundles = Record<Look, { lines: Path2D; arrows: Path2D }>;
 
+function addCurve(path: Path2D, { start, control1, control2, end }: Curve) {
+  path.moveTo(start.x, start.y);
+  path.bezierCurveTo(control1.x, control1.y, control2.x, control2.y, end.x, end.y);
+}
+
 /** The lines of each look as one path: one stroke for hundreds of lines instead of one each. */
 function bundle(connections: readonly DrawnConnection[]): Bundles {
   const bundles = {} as Bundles;
   for (const look of LOOKS) bundles[look] = { lines: new Path2D(), arrows: new Path2D() };
   for (const connection of connections) {
-    bundles[connection.look].lines.addPath(connection.line);
-    bundles[connection.look].arrows.addPath(connection.arrow);
+    const { lines, arrows } = bundles[connection.look];
+    addCurve(lines, connection.curve);
+    const [first, ...rest] = connection.arrow;
+    arrows.moveTo(first.x, first.y);
+    for (const point of rest) arrows.lineTo(point.x, point.y);
+    arrows.closePath();
   }
   return bundles;
 }
