@@ -1,62 +1,15 @@
-import { memo, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
-import { nodeRect, rectsOverlap } from '../../core/geometry';
+import { memo, useLayoutEffect, useRef, type CSSProperties } from 'react';
 import type { Rect, Viewport } from '../../core/types';
-import { visibleWorld } from '../../core/viewport';
-import { keptNodeIds, nodeIndex, visibleNodeIds } from '../../state/derived';
-import type { EditorStore } from '../../state/state';
+import { keptNodeIds, visibleNodeIds } from '../../state/derived';
 import { ConnectionLayer, ConnectionPreview } from '../connections/ConnectionLayer';
 import { useEditor, useEditorState } from '../editorContext';
 import { NodeLayer } from '../nodes/NodeItem';
-import { admit, nextCullArea } from './culling';
 import { isFar, type DrawnLayer } from './drawnLayer';
 import { CELL, OVERSIZE, patternTransform, patternZoom } from './pattern';
+import { nodesOnScreen, useAdmitted, useCullArea } from './useMounting';
 
 /** New cards per frame: enough to keep up with a pan, few enough to keep the frame short. */
-const MOUNT_BUDGET = 8;
-
-/** The area whose nodes are mounted; it follows the view with hysteresis. */
-function useCullArea(store: EditorStore): Rect {
-  const [area, setArea] = useState(() => nextCullArea(undefined, store.getState().viewport, store.getState().stage));
-  useLayoutEffect(() => {
-    let current = area;
-    const update = () => {
-      const { viewport, stage } = store.getState();
-      const next = nextCullArea(current, viewport, stage);
-      if (next !== current) setArea((current = next));
-    };
-    update();
-    return store.subscribe((state, previous) => {
-      if (state.viewport !== previous.viewport || state.stage !== previous.stage) update();
-    });
-    // Later areas are kept in `current`: the subscription lives as long as the store.
-  }, [store]);
-  return area;
-}
-
-/** The wanted ids, mounted a few per frame, those on screen first. */
-function useAdmitted(store: EditorStore, wanted: readonly string[]): string[] {
-  const [mounted, setMounted] = useState<string[]>([]);
-  const current = useRef(mounted);
-  useLayoutEffect(() => {
-    let frame = 0;
-    const step = () => {
-      const state = store.getState();
-      const seen = visibleWorld(state.viewport, state.stage);
-      const index = nodeIndex(state.content.nodes);
-      const onScreen = (id: string) => {
-        const node = index.get(id);
-        return !!node && rectsOverlap(nodeRect(node), seen);
-      };
-      const next = admit(wanted, new Set(current.current), MOUNT_BUDGET, onScreen);
-      const changed = next.length !== current.current.length || next.some((id, at) => id !== current.current[at]);
-      if (changed) setMounted((current.current = next));
-      if (next.length < wanted.length) frame = requestAnimationFrame(step);
-    };
-    step();
-    return () => cancelAnimationFrame(frame);
-  }, [store, wanted]);
-  return mounted;
-}
+const CARD_BUDGET = 8;
 
 const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
   const { store } = useEditor();
@@ -73,7 +26,7 @@ const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; d
         )
       : visibleNodeIds(state.content.nodes, area),
   );
-  const mounted = useAdmitted(store, wanted);
+  const mounted = useAdmitted(store, wanted, CARD_BUDGET, nodesOnScreen);
   useLayoutEffect(() => drawn.setMounted(area, new Set(mounted)), [drawn, area, mounted]);
   return <NodeLayer ids={mounted} />;
 });
@@ -123,7 +76,7 @@ export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLaye
     <>
       <canvas className="canvas-drawn" data-drawn-layer ref={drawn.attach} />
       <div className="canvas-world" ref={layer}>
-        <ConnectionLayer area={area} />
+        <ConnectionLayer area={area} drawn={drawn} />
         <VisibleNodes area={area} drawn={drawn} />
         <ConnectionPreview />
         <Guides />

@@ -8,7 +8,7 @@ import { nodeColor } from '../../core/catalog';
 import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
 import type { NativeNode, Point, Rect } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
-import { connectionIndex, nodeIndex, related, visibleConnectionIds } from '../../state/derived';
+import { connectionIndex, nodeIndex, related, visibleConnectionIds, visibleNodeIds } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
 
@@ -46,6 +46,8 @@ export interface DrawnLayer {
   attach(canvas: HTMLCanvasElement | null): void;
   /** The area whose nodes belong on the page and those of them that have DOM cards. */
   setMounted(area: Rect, mounted: ReadonlySet<string>): void;
+  /** The connections that are SVG lines on the page. */
+  setMountedConnections(mounted: ReadonlySet<string>): void;
   /** What the drawing shows at a stage position. */
   pick(stagePoint: Point): Pick;
 }
@@ -57,6 +59,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let context: CanvasRenderingContext2D | null = null;
   let area: Rect | undefined;
   let mounted: ReadonlySet<string> = new Set();
+  let mountedConnections: ReadonlySet<string> = new Set();
   let scheduled = false;
   // What was drawn last, for picking.
   let shownNodes: NativeNode[] = [];
@@ -92,29 +95,27 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   function nodesToDraw(state: EditorState): NativeNode[] {
     if (!area) return [];
     const seen = visibleWorld(state.viewport, state.stage);
-    const groups: NativeNode[] = [];
-    const others: NativeNode[] = [];
-    for (const node of state.content.nodes) {
-      if (mounted.has(node.id)) continue;
-      const rect = nodeRect(node);
-      if (!rectsOverlap(rect, area) || !rectsOverlap(rect, seen)) continue;
-      (node.type === 'group' ? groups : others).push(node);
+    const index = nodeIndex(state.content.nodes);
+    const shown: NativeNode[] = [];
+    // Already in drawing order: groups first.
+    for (const id of visibleNodeIds(state.content.nodes, area)) {
+      if (mounted.has(id)) continue;
+      const node = index.get(id)!;
+      if (rectsOverlap(nodeRect(node), seen)) shown.push(node);
     }
-    return [...groups, ...others];
+    return shown;
   }
 
-  /** Connections are drawn here only when zoomed out; otherwise they are SVG lines. */
+  /** Zoomed far out all lines are drawn here; otherwise those still waiting for their SVG line. */
   function connectionsToDraw(state: EditorState): DrawnConnection[] {
-    if (!area || !isFar(state)) {
-      paths.clear();
-      return [];
-    }
+    if (!area) return [];
     const index = nodeIndex(state.content.nodes);
     const byId = connectionIndex(state.content.connections);
     const relatedIds = related(state).connections;
     const shown: DrawnConnection[] = [];
     const kept = new Set<string>();
     for (const id of visibleConnectionIds(state.content.nodes, state.content.connections, area)) {
+      if (mountedConnections.has(id)) continue;
       const connection = byId.get(id)!;
       const source = index.get(connection.fromNodeId)!;
       const target = index.get(connection.toNodeId)!;
@@ -177,6 +178,10 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     setMounted(nextArea, nextMounted) {
       area = nextArea;
       mounted = nextMounted;
+      schedule();
+    },
+    setMountedConnections(nextMounted) {
+      mountedConnections = nextMounted;
       schedule();
     },
     pick(stagePoint) {
