@@ -37,7 +37,8 @@ interface DrawnConnection {
   look: Look;
 }
 
-export interface Pick {
+/** What lies under a point: a node, a line or nothing. */
+export interface Picked {
   nodeId?: string;
   connectionId?: string;
 }
@@ -49,7 +50,7 @@ export interface DrawnLayer {
   /** The connections that are SVG lines on the page. */
   setMountedConnections(mounted: ReadonlySet<string>): void;
   /** What the drawing shows at a stage position. */
-  pick(stagePoint: Point): Pick;
+  pick(stagePoint: Point): Picked;
 }
 
 export const isFar = (state: EditorState) => state.viewport.zoom < FAR_ZOOM;

@@ -11,7 +11,7 @@ import { patchNode } from '../../core/commands';
 import { keepsAspect, resizeRect, type Corner } from '../../core/resize';
 import type { HandleSide, NativeNode, Point, Rect, Viewport } from '../../core/types';
 import type { Editor } from '../../state/editor';
-import type { DrawnLayer } from './drawnLayer';
+import type { DrawnLayer, Picked } from './drawnLayer';
 
 type Gesture =
   | { kind: 'pan'; start: Point; viewport: Viewport }
@@ -45,12 +45,6 @@ const closestData = (target: EventTarget | null, attribute: string): HTMLElement
 
 const inside = (target: EventTarget | null, selector: string) => target instanceof Element && !!target.closest(selector);
 
-/** What a pointer event is over: a card or a line on the page, or one drawn on the drawn layer. */
-interface Target {
-  nodeId?: string;
-  connectionId?: string;
-}
-
 export function createPointerController(editor: Editor, stageElement: () => HTMLElement | null, drawn: Pick<DrawnLayer, 'pick'>) {
   const { store } = editor;
   const get = store.getState;
@@ -70,7 +64,8 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
 
   const worldAt = (clientX: number, clientY: number) => editor.worldPoint(clientX, clientY);
 
-  function targetOf(event: { target: EventTarget | null; clientX: number; clientY: number }): Target {
+  /** What a pointer event is over: a card or a line on the page, or one on the drawn layer. */
+  function targetOf(event: { target: EventTarget | null; clientX: number; clientY: number }): Picked {
     const nodeId = closestData(event.target, 'data-node-id')?.dataset.nodeId;
     if (nodeId) return { nodeId };
     const connectionId = closestData(event.target, 'data-connection-id')?.dataset.connectionId;
