@@ -16,7 +16,7 @@
 #include "provider/key_sealer.h"
 #include "tasks/generation_job.h"
 #include "tasks/task_runner.h"
-#include "storage/sqlite/sqlite_storage.h"
+#include "storage/open_storage.h"
 
 namespace {
 
@@ -51,17 +51,16 @@ int main(int argc, char** argv) {
     // Resolved once: what lies under the data directory is found the same way for the whole run.
     options.dataDir = std::filesystem::canonical(options.dataDir).string();
 
-    SqliteStorage storage((std::filesystem::path(options.dataDir) / "tovani.db").string(),
-                          SessionLimits{options.sessionIdle, options.sessionLifetime});
+    const auto storage = openStorage(options);
     LoginThrottle::Settings throttleSettings;
     throttleSettings.registrationsPerHour = options.registrationsPerHour;
-    LoginThrottle loginThrottle(throttleSettings);
-    const KeySealer keySealer = KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key");
-    TaskRunner taskRunner(3);
-    AppContext context{options, storage.store(), loginThrottle, keySealer, taskRunner};
-    taskRunner.setWork([&context](const std::string& taskId) { runGenerationTask(context, taskId); });
-    // Tasks the last run left unfinished go on where they stopped.
-    for (const auto& task : context.store.tasks.listUnfinishedTasks()) taskRunner.submit(task.id);
+    LoginThrottle loginThrottle(storage->store().loginAttempts, throttleSettings);
+    const KeySealer keySealer =
+        options.secretKeyFile.empty()
+            ? KeySealer::fromKeyFile(std::filesystem::path(options.dataDir) / "provider-secret.key")
+            : KeySealer::fromExistingKeyFile(options.secretKeyFile);
+    TaskRunner taskRunner(storage->store().tasks, {.lease = options.taskLease});
+    AppContext context{options, storage->store(), loginThrottle, keySealer, taskRunner};
     Router api;
     addApiRoutes(api, context);
 
@@ -79,13 +78,15 @@ int main(int argc, char** argv) {
     auto origins = builtInOrigins(options);
     origins.insert(origins.end(), options.allowedOrigins.begin(), options.allowedOrigins.end());
     server.allowOrigins(std::move(origins));
-    const MediaFolder media(options.dataDir);
+    const MediaFolder media(options);
     server.mount("/media/", [folder = std::filesystem::canonical(media.path())](Request& request) {
       return serveMedia(folder, request);
     });
     if (!options.webRoot.empty() && std::filesystem::is_directory(options.webRoot)) {
       server.serveSite(StaticSite(options.webRoot));
     }
+    // Tasks the last run left unfinished are claimed again as soon as the threads start.
+    taskRunner.start([&context](const GenerationTask& claimed) { runGenerationTask(context, claimed); });
     std::cout << "tovani-server listening on http://" << options.host << ":" << server.port() << std::endl;
     server.run(2);
     taskRunner.stop();

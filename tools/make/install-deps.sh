@@ -5,12 +5,13 @@ cd "$(dirname "$0")/../.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libboost1.81-dev libboost-json1.81-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+  libboost1.81-dev libboost-json1.81-dev libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev
   libbrotli-dev libgtest-dev libgmock-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev webkit2gtk-driver
   gstreamer1.0-plugins-bad gstreamer1.0-libav
   gnome-keyring dbus dbus-x11 xvfb xauth xdotool
   chromium fonts-noto-cjk wrk ffmpeg
+  postgresql-15 haproxy
 )
 
 missing=()

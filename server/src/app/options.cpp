@@ -37,6 +37,15 @@ constexpr OptionSpec kOptions[] = {
      "longest wait for one answer, backup models included (default 300)"},
     {"--video-poll-interval", "TOVANI_VIDEO_POLL_INTERVAL", "SECONDS",
      "pause between looks at a video job of the provider (default 1)"},
+    {"--database", "TOVANI_DATABASE", "URL",
+     "postgres://... database shared by several instances (default: SQLite in the data directory)"},
+    {"--database-pool", "TOVANI_DATABASE_POOL", "N", "PostgreSQL connections of this instance (default 16)"},
+    {"--secret-key-file", "TOVANI_SECRET_KEY_FILE", "FILE",
+     "secret that seals provider API keys, the same file for every instance; required with --database "
+     "(default DATA/provider-secret.key, made on first start)"},
+    {"--media", "TOVANI_MEDIA", "DIR", "media folder, shared by every instance (default DATA/media)"},
+    {"--task-lease", "TOVANI_TASK_LEASE", "SECONDS",
+     "how long a generation task waits for its instance before another one takes it over (default 30)"},
     {"--max-connections", "TOVANI_MAX_CONNECTIONS", "N", "open connections served at once (default 512)"},
     {"--max-inflight-mb", "TOVANI_MAX_INFLIGHT_MB", "N", "request bodies held in memory at once, in MiB (default 512)"},
     {"--request-timeout", "TOVANI_REQUEST_TIMEOUT", "SECONDS",
@@ -93,6 +102,7 @@ constexpr DurationOption kDurations[] = {
     {"--provider-idle-timeout", &ServerOptions::providerIdleTimeout},
     {"--provider-deadline", &ServerOptions::providerDeadline},
     {"--video-poll-interval", &ServerOptions::videoPollInterval},
+    {"--task-lease", &ServerOptions::taskLease},
     {"--request-timeout", &ServerOptions::requestTimeout},
     {"--session-idle", &ServerOptions::sessionIdle, 10 * 365 * kDay},
     {"--session-lifetime", &ServerOptions::sessionLifetime, 10 * 365 * kDay},
@@ -149,6 +159,18 @@ std::string apply(std::string_view flag, const std::string& value, ServerOptions
     if (!parseThreads(value, options.workerThreads)) return "invalid --workers value: " + value;
   } else if (flag == "--ai-workers") {
     if (!parseThreads(value, options.aiWorkerThreads)) return "invalid --ai-workers value: " + value;
+  } else if (flag == "--database") {
+    // Not repeated in the message: the address may carry a password.
+    if (!isPostgresUrl(value)) return "invalid --database value: give a postgres:// or postgresql:// address";
+    options.databaseUrl = value;
+  } else if (flag == "--database-pool") {
+    std::uint64_t size = 0;
+    if (!parsePositive(value, size) || size > 1000) return "invalid --database-pool value: " + value;
+    options.databasePool = static_cast<unsigned>(size);
+  } else if (flag == "--secret-key-file") {
+    options.secretKeyFile = value;
+  } else if (flag == "--media") {
+    options.mediaDir = value;
   } else if (flag == "--max-connections") {
     std::uint64_t connections = 0;
     if (!parseCount(value, 100000, connections)) return "invalid --max-connections value: " + value;
@@ -228,6 +250,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const Environme
       return parsed;
     }
   }
+  // A secret made by each instance on its own would seal keys that the others cannot open.
+  if (!options.databaseUrl.empty() && options.secretKeyFile.empty()) {
+    parsed.error =
+        "--database needs --secret-key-file: every instance must seal provider keys with the same secret "
+        "(a file of 32 random bytes, e.g. made with: head -c 32 /dev/urandom > FILE; chmod 600 FILE)";
+  }
   return parsed;
 }
 
@@ -245,6 +273,14 @@ std::string helpText() {
   }
   out << "  --help                    show this text\n";
   return out.str();
+}
+
+bool isPostgresUrl(std::string_view url) {
+  return startsWith(url, "postgres://") || startsWith(url, "postgresql://");
+}
+
+std::string mediaFolderOf(const ServerOptions& options) {
+  return options.mediaDir.empty() ? (std::filesystem::path(options.dataDir) / "media").string() : options.mediaDir;
 }
 
 std::vector<std::string> builtInOrigins(const ServerOptions& options) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovani {
@@ -35,6 +36,15 @@ struct ServerOptions {
   std::chrono::milliseconds providerIdleTimeout{90'000};
   std::chrono::milliseconds providerDeadline{300'000};
   std::chrono::milliseconds videoPollInterval{1'000};
+  // Empty: SQLite in the data directory. A postgres:// address: a database
+  // that several instances share.
+  std::string databaseUrl;
+  unsigned databasePool = 16;  // PostgreSQL connections of this instance
+  std::string secretKeyFile;   // empty: one made in the data directory on first start
+  std::string mediaDir;        // empty: the data directory's media folder
+  // How long a claimed generation task waits for its instance to renew the
+  // claim before another instance takes it over.
+  std::chrono::milliseconds taskLease{30'000};
 };
 
 struct ParsedOptions {
@@ -48,6 +58,11 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // Flags win over their environment variables; both are listed by helpText().
 ParsedOptions parseOptions(const std::vector<std::string>& args, const EnvironmentLookup& env);
 std::string helpText();
+
+// Whether the database address names PostgreSQL.
+bool isPostgresUrl(std::string_view url);
+// The media folder the options name, the data directory's by default.
+std::string mediaFolderOf(const ServerOptions& options);
 
 // The origins a browser page may call the service from, whatever was configured.
 std::vector<std::string> builtInOrigins(const ServerOptions& options);

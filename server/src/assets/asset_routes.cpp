@@ -44,7 +44,7 @@ Reply uploadAsset(AppContext& context, Request& request) {
   checkText(name, limits::kAssetName);
   if (name.empty()) name = "未命名素材";
 
-  const MediaFolder folder(context.options.dataDir);
+  const MediaFolder folder(context.options);
   auto file = writeMediaFile(folder, dataUrl.base64, extensionFor(dataUrl.mediaType), kUndecodable);
   Asset asset{randomUuid(), project.id, std::string(*kind), name, dataUrl.mediaType, file->fileName(),
               static_cast<std::int64_t>(file->size()), std::nullopt, nowIso8601(), caller.user.id};
@@ -72,7 +72,7 @@ Reply putThumbnail(AppContext& context, Request& request) {
   const auto dataUrl = requireDataUrl(text);
   if (dataUrl.mediaType != "image/jpeg") throw badRequest("缩略图必须是 JPEG 图片");
 
-  const MediaFolder folder(context.options.dataDir);
+  const MediaFolder folder(context.options);
   auto file = writeMediaFile(folder, dataUrl.base64, ".jpg", kUndecodable);
   context.store.assets.setThumbnail(asset->id, file->fileName());
   file->keep();

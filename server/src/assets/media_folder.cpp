@@ -7,7 +7,7 @@
 
 namespace tovani {
 
-MediaFolder::MediaFolder(const std::string& dataDir) : folder_(std::filesystem::path(dataDir) / "media") {
+MediaFolder::MediaFolder(const ServerOptions& options) : folder_(mediaFolderOf(options)) {
   std::filesystem::create_directories(folder_);
 }
 
@@ -18,30 +18,38 @@ std::string MediaFolder::urlFor(std::string_view fileName) { return "/media/" + 
 MediaFileWriter::MediaFileWriter(const MediaFolder& folder, std::string fileName)
     : folder_(folder.path()),
       fileName_(std::move(fileName)),
-      file_(std::fopen((folder_ / fileName_).c_str(), "wbx")),
-      decoder_([this](std::string_view bytes) {
-        if (!file_ || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
-      }) {
-  if (!file_) throw std::runtime_error("cannot create media file " + (folder_ / fileName_).string());
+      // A leading dot: the media route never serves such a name.
+      partial_(folder_ / ("." + fileName_ + ".partial")),
+      file_(std::fopen(partial_.c_str(), "wbx")),
+      decoder_([this](std::string_view bytes) { write(bytes); }) {
+  if (!file_) throw std::runtime_error("cannot create media file " + partial_.string());
 }
 
 MediaFileWriter::~MediaFileWriter() {
   if (file_) std::fclose(file_);
-  if (!kept_) {
-    std::error_code ignored;
-    std::filesystem::remove(folder_ / fileName_, ignored);
-  }
+  if (kept_) return;
+  std::error_code ignored;
+  std::filesystem::remove(published_ ? folder_ / fileName_ : partial_, ignored);
+}
+
+void MediaFileWriter::write(std::string_view bytes) {
+  if (!file_ || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+  written_ += bytes.size();
 }
 
 bool MediaFileWriter::finish() {
   const bool decoded = decoder_.finish();
   const bool closed = file_ && std::fclose(file_) == 0;
   file_ = nullptr;
-  return decoded && closed && !writeFailed_;
+  if (!decoded || !closed || writeFailed_) return false;
+  std::error_code failed;
+  std::filesystem::rename(partial_, folder_ / fileName_, failed);
+  published_ = !failed;
+  return published_;
 }
 
 void MediaFileWriter::rename(std::string fileName) {
-  std::filesystem::rename(folder_ / fileName_, folder_ / fileName);
+  if (published_) std::filesystem::rename(folder_ / fileName_, folder_ / fileName);
   fileName_ = std::move(fileName);
 }
 

@@ -3,27 +3,96 @@
 #include <boost/asio/ip/address.hpp>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace tovani {
 namespace {
 
-constexpr std::size_t kMostRecords = 100000;
+using Milliseconds = std::int64_t;
+
 constexpr std::size_t kKnownAddresses = 4;
+// A pair's streak of failures this old is forgotten.
+constexpr std::chrono::hours kStreakMemory{24};
+// Addresses an account was signed in from are remembered this long after the last sign-in.
+constexpr std::chrono::days kKnownMemory{90};
 
-long secondsUntil(LoginThrottle::Clock::time_point when, LoginThrottle::Clock::time_point now) {
-  return std::max<long>(1, static_cast<long>(std::chrono::ceil<std::chrono::seconds>(when - now).count()));
+Milliseconds millisecondsOf(LoginThrottle::Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-template <typename Map, typename Predicate>
-void dropWhere(Map& map, Predicate drop) {
-  for (auto entry = map.begin(); entry != map.end();) {
-    entry = drop(entry->second) ? map.erase(entry) : std::next(entry);
+template <typename Duration>
+Milliseconds millisecondsIn(Duration duration) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+}
+
+long secondsFor(double milliseconds) { return std::max<long>(1, static_cast<long>(std::ceil(milliseconds / 1000.0))); }
+
+// Levels are kept in thousandths, so that slowly refilling counts survive being stored.
+double levelOf(const ThrottleRecord& record) { return static_cast<double>(record.level) / 1000.0; }
+void setLevel(ThrottleRecord& record, double level) { record.level = std::llround(level * 1000.0); }
+
+// A count that refills by one every `every` milliseconds up to `capacity`; a
+// new record starts full. Returns what it holds now. It expires once full again.
+double refill(ThrottleRecord& bucket, Milliseconds now, double capacity, double every) {
+  double tokens = capacity;
+  if (bucket.changedAt != 0) {
+    const double gained = static_cast<double>(now - bucket.changedAt) / every;
+    tokens = std::min(capacity, levelOf(bucket) + std::max(0.0, gained));
   }
+  setLevel(bucket, tokens);
+  bucket.changedAt = now;
+  bucket.expiresAt = now + std::llround((capacity - tokens) * every);
+  return tokens;
 }
 
-std::string pairKey(const std::string& account, const std::string& address) {
-  return account + '\n' + throttleKey(address);
+// An account's failures, one forgotten every `every` milliseconds. The record
+// also holds the addresses known to the account, so it lives on while any of
+// its parts still matters.
+double decay(ThrottleRecord& account, Milliseconds now, double every) {
+  double failures = levelOf(account);
+  if (account.changedAt != 0) {
+    failures = std::max(0.0, failures - std::max(0.0, static_cast<double>(now - account.changedAt) / every));
+  }
+  setLevel(account, failures);
+  account.changedAt = now;
+  account.expiresAt = std::max<Milliseconds>(account.expiresAt, now + std::llround(failures * every));
+  return failures;
 }
+
+std::vector<std::string> knownAddresses(const ThrottleRecord& account) {
+  std::vector<std::string> known;
+  std::size_t start = 0;
+  while (start < account.known.size()) {
+    const auto end = std::min(account.known.find('\n', start), account.known.size());
+    known.push_back(account.known.substr(start, end - start));
+    start = end + 1;
+  }
+  return known;
+}
+
+bool knows(const ThrottleRecord& account, const std::string& addressKey) {
+  const auto known = knownAddresses(account);
+  return std::find(known.begin(), known.end(), addressKey) != known.end();
+}
+
+// Newest last; the oldest goes once there are too many.
+void addKnown(ThrottleRecord& account, const std::string& addressKey) {
+  auto known = knownAddresses(account);
+  std::erase(known, addressKey);
+  known.push_back(addressKey);
+  if (known.size() > kKnownAddresses) known.erase(known.begin(), known.end() - kKnownAddresses);
+  account.known.clear();
+  for (const auto& address : known) account.known += (account.known.empty() ? "" : "\n") + address;
+}
+
+// Kinds of record, kept apart by their key's first line.
+std::string pairKey(const std::string& account, const std::string& address) {
+  return "pair\n" + account + '\n' + throttleKey(address);
+}
+std::string addressKey(const std::string& address) { return "address\n" + throttleKey(address); }
+std::string accountKey(const std::string& account) { return "account\n" + account; }
+std::string registrationKey(const std::string& address) { return "registration\n" + throttleKey(address); }
 
 }  // namespace
 
@@ -36,119 +105,95 @@ std::string throttleKey(const std::string& address) {
   return boost::asio::ip::make_address_v6(bytes).to_string() + "/64";
 }
 
-LoginThrottle::LoginThrottle(Settings settings) : settings_(settings) {}
+LoginThrottle::LoginThrottle(LoginAttemptStore& store) : LoginThrottle(store, Settings{}) {}
 
-double LoginThrottle::refill(Bucket& bucket, Clock::time_point now, double capacity, Clock::duration every) const {
-  if (bucket.updated == Clock::time_point{}) {
-    bucket.tokens = capacity;
-  } else {
-    const double gained = std::chrono::duration<double>(now - bucket.updated) / std::chrono::duration<double>(every);
-    bucket.tokens = std::min(capacity, bucket.tokens + std::max(0.0, gained));
-  }
-  bucket.updated = now;
-  return bucket.tokens;
-}
-
-void LoginThrottle::decay(AccountRecord& record, Clock::time_point now) const {
-  if (record.updated != Clock::time_point{}) {
-    const double forgotten = std::chrono::duration<double>(now - record.updated) /
-                             std::chrono::duration<double>(settings_.accountDecay);
-    record.failures = std::max(0.0, record.failures - std::max(0.0, forgotten));
-  }
-  record.updated = now;
-}
+LoginThrottle::LoginThrottle(LoginAttemptStore& store, Settings settings) : store_(store), settings_(settings) {}
 
 std::optional<long> LoginThrottle::admitSignIn(const std::string& account, const std::string& address,
-                                               Clock::time_point now) {
-  std::lock_guard lock(mutex_);
-  if (const auto pair = pairs_.find(pairKey(account, address)); pair != pairs_.end() && pair->second.until > now) {
-    return secondsUntil(pair->second.until, now);
-  }
-  if (const auto bucket = addresses_.find(throttleKey(address)); bucket != addresses_.end()) {
-    if (refill(bucket->second, now, settings_.addressFailures, settings_.addressRefill) < 1.0) {
-      const auto missing = (1.0 - bucket->second.tokens) * std::chrono::duration<double>(settings_.addressRefill);
-      return secondsUntil(now + std::chrono::duration_cast<Clock::duration>(missing), now);
+                                               Clock::time_point time) {
+  const Milliseconds now = millisecondsOf(time);
+  std::optional<long> wait;
+  store_.change({pairKey(account, address), addressKey(address), accountKey(account)}, now, [&](auto& records) {
+    ThrottleRecord& pair = records[0];
+    ThrottleRecord& bucket = records[1];
+    ThrottleRecord& record = records[2];
+    if (pair.until > now) {
+      wait = secondsFor(static_cast<double>(pair.until - now));
+      return;
     }
-  }
-  if (const auto found = accounts_.find(account); found != accounts_.end()) {
-    AccountRecord& record = found->second;
-    decay(record, now);
-    const auto& known = record.knownAddresses;
-    const bool isKnown = std::find(known.begin(), known.end(), throttleKey(address)) != known.end();
-    if (record.failures >= settings_.accountFailures && !isKnown) {
-      const auto next = record.lastHeard + settings_.accountSpacing;
-      if (next > now) return secondsUntil(next, now);
-      record.lastHeard = now;
+    const double every = static_cast<double>(millisecondsIn(settings_.addressRefill));
+    if (const double tokens = refill(bucket, now, settings_.addressFailures, every); tokens < 1.0) {
+      wait = secondsFor((1.0 - tokens) * every);
+      return;
     }
-  }
-  return std::nullopt;
+    const double failures = decay(record, now, static_cast<double>(millisecondsIn(settings_.accountDecay)));
+    if (failures >= settings_.accountFailures && !knows(record, throttleKey(address))) {
+      const Milliseconds next = record.until + millisecondsIn(settings_.accountSpacing);
+      if (next > now) {
+        wait = secondsFor(static_cast<double>(next - now));
+        return;
+      }
+      record.until = now;
+      record.expiresAt = std::max<Milliseconds>(record.expiresAt, now + millisecondsIn(settings_.accountSpacing));
+    }
+  });
+  return wait;
 }
 
-void LoginThrottle::recordFailure(const std::string& account, const std::string& address, Clock::time_point now) {
-  std::lock_guard lock(mutex_);
-  prune(now);
-  Lock& pair = pairs_[pairKey(account, address)];
-  ++pair.failures;
-  if (const int beyond = pair.failures - settings_.freeAttempts; beyond >= 0) {
-    const auto lockFor = settings_.firstLock * (1L << std::min(beyond, 10));
-    pair.until = now + std::min<std::chrono::seconds>(lockFor, settings_.longestLock);
-  }
-  Bucket& bucket = addresses_[throttleKey(address)];
-  refill(bucket, now, settings_.addressFailures, settings_.addressRefill);
-  bucket.tokens = std::max(0.0, bucket.tokens - 1.0);
-  AccountRecord& record = accounts_[account];
-  decay(record, now);
-  record.failures += 1.0;
+void LoginThrottle::recordFailure(const std::string& account, const std::string& address, Clock::time_point time) {
+  const Milliseconds now = millisecondsOf(time);
+  store_.change({pairKey(account, address), addressKey(address), accountKey(account)}, now, [&](auto& records) {
+    ThrottleRecord& pair = records[0];
+    ThrottleRecord& bucket = records[1];
+    ThrottleRecord& record = records[2];
+
+    pair.level += 1000;
+    const auto failures = static_cast<int>(pair.level / 1000);
+    if (const int beyond = failures - settings_.freeAttempts; beyond >= 0) {
+      const auto lockFor = std::min<std::chrono::seconds>(settings_.firstLock * (1L << std::min(beyond, 10)),
+                                                          settings_.longestLock);
+      pair.until = now + millisecondsIn(lockFor);
+    }
+    pair.changedAt = now;
+    pair.expiresAt = std::max<Milliseconds>(pair.until, now + millisecondsIn(kStreakMemory));
+
+    const double every = static_cast<double>(millisecondsIn(settings_.addressRefill));
+    setLevel(bucket, std::max(0.0, refill(bucket, now, settings_.addressFailures, every) - 1.0));
+    bucket.expiresAt = now + std::llround((settings_.addressFailures - levelOf(bucket)) * every);
+
+    const double decayEvery = static_cast<double>(millisecondsIn(settings_.accountDecay));
+    setLevel(record, decay(record, now, decayEvery) + 1.0);
+    record.expiresAt = std::max<Milliseconds>(record.expiresAt, now + std::llround(levelOf(record) * decayEvery));
+  });
 }
 
-void LoginThrottle::recordSuccess(const std::string& account, const std::string& address) {
-  std::lock_guard lock(mutex_);
-  pairs_.erase(pairKey(account, address));
-  auto& known = accounts_[account].knownAddresses;
-  std::erase(known, throttleKey(address));
-  known.push_back(throttleKey(address));
-  if (known.size() > kKnownAddresses) known.erase(known.begin());
+void LoginThrottle::recordSuccess(const std::string& account, const std::string& address, Clock::time_point time) {
+  const Milliseconds now = millisecondsOf(time);
+  store_.change({pairKey(account, address), accountKey(account)}, now, [&](auto& records) {
+    records[0].expiresAt = 0;
+    ThrottleRecord& record = records[1];
+    decay(record, now, static_cast<double>(millisecondsIn(settings_.accountDecay)));
+    addKnown(record, throttleKey(address));
+    record.expiresAt = std::max<Milliseconds>(record.expiresAt, now + millisecondsIn(kKnownMemory));
+  });
 }
 
-LoginThrottle::Clock::duration LoginThrottle::registrationInterval() const {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(3600.0) /
-                                                     static_cast<double>(settings_.registrationsPerHour));
-}
-
-std::optional<long> LoginThrottle::admitRegistration(const std::string& address, Clock::time_point now) {
-  std::lock_guard lock(mutex_);
-  prune(now);
-  const auto perHour = static_cast<double>(settings_.registrationsPerHour);
-  const auto every = registrationInterval();
-  Bucket& bucket = registrations_[throttleKey(address)];
-  if (refill(bucket, now, perHour, every) < 1.0) {
-    return secondsUntil(now + std::chrono::duration_cast<Clock::duration>((1.0 - bucket.tokens) * every), now);
-  }
-  bucket.tokens -= 1.0;
-  return std::nullopt;
-}
-
-// Guessing against many accounts from many addresses must not grow the tables
-// without bound: beyond a size, records that no longer hold anything back go.
-void LoginThrottle::prune(Clock::time_point now) {
-  if (pairs_.size() > kMostRecords) std::erase_if(pairs_, [now](const auto& entry) { return entry.second.until <= now; });
-  if (addresses_.size() > kMostRecords) {
-    dropWhere(addresses_, [&](Bucket& bucket) {
-      return refill(bucket, now, settings_.addressFailures, settings_.addressRefill) >= settings_.addressFailures;
-    });
-  }
-  if (accounts_.size() > kMostRecords) {
-    dropWhere(accounts_, [&](AccountRecord& record) {
-      decay(record, now);
-      return record.failures == 0 && record.knownAddresses.empty();
-    });
-  }
-  if (registrations_.size() > kMostRecords) {
-    const auto capacity = static_cast<double>(settings_.registrationsPerHour);
-    dropWhere(registrations_, [&](Bucket& bucket) {
-      return refill(bucket, now, capacity, registrationInterval()) >= capacity;
-    });
-  }
+std::optional<long> LoginThrottle::admitRegistration(const std::string& address, Clock::time_point time) {
+  const Milliseconds now = millisecondsOf(time);
+  const double perHour = static_cast<double>(settings_.registrationsPerHour);
+  const double every = 3600.0 * 1000.0 / perHour;
+  std::optional<long> wait;
+  store_.change({registrationKey(address)}, now, [&](auto& records) {
+    ThrottleRecord& bucket = records[0];
+    const double tokens = refill(bucket, now, perHour, every);
+    if (tokens < 1.0) {
+      wait = secondsFor((1.0 - tokens) * every);
+      return;
+    }
+    setLevel(bucket, tokens - 1.0);
+    bucket.expiresAt = now + std::llround((perHour - levelOf(bucket)) * every);
+  });
+  return wait;
 }
 
 }  // namespace tovani

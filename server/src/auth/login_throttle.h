@@ -1,11 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "storage/login_attempt_store.h"
 
 namespace tovani {
 
@@ -22,9 +21,12 @@ namespace tovani {
 //    addresses that have signed in to the account before are spared it;
 //  - registrations per client address and hour.
 // Addresses are compared by their IPv6 /64 network, the least one subscriber gets.
+// The counts live in the database, so every instance of the service holds the
+// same client back, and a restart forgets nothing.
 class LoginThrottle {
  public:
-  using Clock = std::chrono::steady_clock;
+  // Wall-clock time: instances on different machines compare lock ends.
+  using Clock = std::chrono::system_clock;
 
   struct Settings {
     int freeAttempts = 5;
@@ -38,44 +40,20 @@ class LoginThrottle {
     unsigned registrationsPerHour = 20;
   };
 
-  LoginThrottle() : LoginThrottle(Settings{}) {}
-  explicit LoginThrottle(Settings settings);
+  explicit LoginThrottle(LoginAttemptStore& store);
+  LoginThrottle(LoginAttemptStore& store, Settings settings);
 
   // Seconds to wait before the attempt is heard, or nullopt when it goes ahead.
   std::optional<long> admitSignIn(const std::string& account, const std::string& address,
                                   Clock::time_point now = Clock::now());
   void recordFailure(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
-  void recordSuccess(const std::string& account, const std::string& address);
+  void recordSuccess(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
   // Counts the registration when it goes ahead.
   std::optional<long> admitRegistration(const std::string& address, Clock::time_point now = Clock::now());
 
  private:
-  struct Lock {
-    int failures = 0;
-    Clock::time_point until{};
-  };
-  struct Bucket {
-    double tokens = 0;
-    Clock::time_point updated{};
-  };
-  struct AccountRecord {
-    double failures = 0;
-    Clock::time_point updated{};
-    Clock::time_point lastHeard{};
-    std::vector<std::string> knownAddresses;  // newest last
-  };
-
-  double refill(Bucket& bucket, Clock::time_point now, double capacity, Clock::duration every) const;
-  void decay(AccountRecord& record, Clock::time_point now) const;
-  Clock::duration registrationInterval() const;
-  void prune(Clock::time_point now);
-
+  LoginAttemptStore& store_;
   const Settings settings_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Lock> pairs_;
-  std::unordered_map<std::string, Bucket> addresses_;
-  std::unordered_map<std::string, AccountRecord> accounts_;
-  std::unordered_map<std::string, Bucket> registrations_;
 };
 
 // The key an address is throttled by: an IPv4 address as it is, an IPv6

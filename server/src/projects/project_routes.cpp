@@ -32,14 +32,14 @@ Reply exportProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
   const auto project = context.store.projects.findProject(caller.user.id, request.param("id"));
   if (!project) throw notFound("项目不存在");
-  const MediaFolder media(context.options.dataDir);
+  const MediaFolder media(context.options);
   return Reply::bytes(writeExportDocument(*project, context.store.archives.readArchive(project->id), media),
                       "application/json; charset=utf-8");
 }
 
 Reply importProject(AppContext& context, Request& request) {
   const Caller caller = requireCaller(context.store, request);
-  const MediaFolder media(context.options.dataDir);
+  const MediaFolder media(context.options);
   ImportedProject imported = readExportDocument(request.body, media);
   const Project project = context.store.archives.importArchive(caller.user.id, imported.projectId, imported.archive);
   imported.keep();

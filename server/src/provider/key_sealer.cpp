@@ -28,8 +28,13 @@ void createKeyFile(const std::filesystem::path& path) {
 
 // Never through a link: whoever could place one would choose which file
 // becomes the secret, or have its mode changed to the owner's alone.
-int openKeyFile(const std::filesystem::path& path) {
+int openKeyFile(const std::filesystem::path& path, bool createMissing) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT && !createMissing) {
+    throw std::runtime_error("the secret key file " + path.string() +
+                             " does not exist: make it once (head -c 32 /dev/urandom > FILE; chmod 600 FILE) and "
+                             "give every instance the same file");
+  }
   if (fd < 0 && errno == ENOENT) {
     createKeyFile(path);
     fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -47,11 +52,8 @@ int openKeyFile(const std::filesystem::path& path) {
   return fd;
 }
 
-}  // namespace
-
-KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
-  const int fd = openKeyFile(path);
-  ::fchmod(fd, S_IRUSR | S_IWUSR);
+// Reads the secret and closes the file.
+std::string readSecret(int fd, const std::filesystem::path& path) {
   std::string secret(crypto_secretbox_KEYBYTES + 1, '\0');
   const auto read = ::read(fd, secret.data(), secret.size());
   ::close(fd);
@@ -59,7 +61,27 @@ KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
     throw std::runtime_error("the key file " + path.string() + " is damaged");
   }
   secret.resize(crypto_secretbox_KEYBYTES);
-  return KeySealer(std::move(secret));
+  return secret;
+}
+
+}  // namespace
+
+KeySealer KeySealer::fromKeyFile(const std::filesystem::path& path) {
+  const int fd = openKeyFile(path, true);
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  return KeySealer(readSecret(fd, path));
+}
+
+KeySealer KeySealer::fromExistingKeyFile(const std::filesystem::path& path) {
+  const int fd = openKeyFile(path, false);
+  // The file belongs to whoever deployed it (perhaps on a read-only mount), so
+  // it is not fixed here, but a secret that others can read is not used.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    ::close(fd);
+    throw std::runtime_error("the secret key file " + path.string() + " can be read by other users: chmod 600 it");
+  }
+  return KeySealer(readSecret(fd, path));
 }
 
 std::string KeySealer::seal(std::string_view plain) const {

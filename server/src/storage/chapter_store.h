@@ -19,6 +19,9 @@ struct Chapter {
   std::string updatedAt;
 };
 
+// Sort orders of new chapters leave room between them for pages that insert in between.
+constexpr std::int64_t kChapterSortStep = 10;
+
 // Only the fields a request names are changed.
 struct ChapterChanges {
   std::optional<std::string> title;

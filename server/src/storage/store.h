@@ -5,6 +5,7 @@
 #include "storage/asset_store.h"
 #include "storage/canvas_store.h"
 #include "storage/chapter_store.h"
+#include "storage/login_attempt_store.h"
 #include "storage/project_store.h"
 #include "storage/version_store.h"
 #include "storage/writing_store.h"
@@ -19,6 +20,7 @@ namespace tovani {
 // threads at once.
 struct Store {
   AccountStore& accounts;
+  LoginAttemptStore& loginAttempts;
   ProjectStore& projects;
   CanvasStore& canvases;
   ChapterStore& chapters;

@@ -25,19 +25,29 @@ namespace {
 void fail(AppContext& context, GenerationTask task, std::string message) {
   task.status = "failed";
   task.error = std::move(message);
-  context.store.tasks.updateUnfinishedTask(task);
+  context.store.tasks.saveClaimedTask(task);
 }
 
 }  // namespace
 
-void runGenerationTask(AppContext& context, const std::string& taskId) {
-  auto task = context.store.tasks.findTaskById(taskId);
-  if (!task || isFinished(task->status)) return;
+bool JobState::save() {
+  switch (context.store.tasks.saveClaimedTask(task)) {
+    case ClaimedSave::Saved:
+      return true;
+    case ClaimedSave::Ended:
+      return false;
+    case ClaimedSave::TakenOver:
+      break;
+  }
+  throw TaskTakenOver();
+}
+
+void runGenerationTask(AppContext& context, const GenerationTask& claimed) {
   try {
     boost::system::error_code ec;
-    json::value options = json::parse(task->request, ec);
-    JobState job{context, *task, ec || !options.is_object() ? json::object() : options.get_object(),
-                 providerAccess(context, task->ownerId)};
+    json::value options = json::parse(claimed.request, ec);
+    JobState job{context, claimed, ec || !options.is_object() ? json::object() : options.get_object(),
+                 providerAccess(context, claimed.ownerId)};
     job.access.client.stopWhen(&context.tasks.stopping());
     job.task.status = "running";
     if (!job.save()) return;
@@ -46,14 +56,16 @@ void runGenerationTask(AppContext& context, const std::string& taskId) {
     } else {
       runImageJob(job);
     }
+  } catch (const TaskTakenOver&) {
+    return;
   } catch (const ApiError& error) {
     // A shutdown aborts transfers; the task stays unfinished and is taken up on the next start.
     if (context.tasks.stopping().stopped()) return;
-    fail(context, *task, error.what());
+    fail(context, claimed, error.what());
   } catch (const std::exception& error) {
     if (context.tasks.stopping().stopped()) return;
-    std::cerr << "tovani-server: generation task " << taskId << " failed: " << error.what() << std::endl;
-    fail(context, *task, "生成失败：服务内部错误");
+    std::cerr << "tovani-server: generation task " << claimed.id << " failed: " << error.what() << std::endl;
+    fail(context, claimed, "生成失败：服务内部错误");
   }
 }
 

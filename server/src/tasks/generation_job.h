@@ -6,8 +6,9 @@
 
 namespace tovani {
 
-// Works one generation task to its end, writing each step to the database so
-// that the pages see progress and a restart can pick the task up again.
-void runGenerationTask(AppContext& context, const std::string& taskId);
+// Works one claimed generation task to its end, writing each step to the
+// database so that the pages see progress and a restart, or another instance,
+// can pick the task up again.
+void runGenerationTask(AppContext& context, const GenerationTask& claimed);
 
 }  // namespace tovani

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <exception>
 #include <string>
 
 #include "ai/provider_access.h"
@@ -19,7 +20,14 @@ struct JobState {
   ProviderAccess access;
 
   // Saves the task's state; false when it was ended meanwhile (cancelled).
-  bool save() { return context.store.tasks.updateUnfinishedTask(task); }
+  // Throws TaskTakenOver when this instance lost its claim on the task.
+  bool save();
+};
+
+// Another instance works the task now (this one's lease lapsed): this one
+// stops without touching the task or its provider job.
+struct TaskTakenOver : std::exception {
+  const char* what() const noexcept override { return "generation task taken over by another instance"; }
 };
 
 // Media take their time: nobody sits and waits for a task.

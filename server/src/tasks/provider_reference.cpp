@@ -26,7 +26,7 @@ std::optional<std::string> ownPicture(const AppContext& context, std::string_vie
   if (!name) return std::nullopt;
   const std::string mediaType = mediaTypeFor(*name);
   if (!startsWith(mediaType, "image/")) return std::nullopt;
-  const auto bytes = readStoredFile(MediaFolder(context.options.dataDir).path(), *name, kLargestReference);
+  const auto bytes = readStoredFile(MediaFolder(context.options).path(), *name, kLargestReference);
   if (!bytes) return std::nullopt;
   return dataUrl(mediaType, *bytes);
 }

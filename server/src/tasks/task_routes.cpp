@@ -54,7 +54,7 @@ Reply startGeneration(AppContext& context, Request& request, const std::string& 
   task.result = "null";
   task.createdAt = task.updatedAt = nowIso8601();
   context.store.tasks.createTask(task);
-  context.tasks.submit(task.id);
+  context.tasks.taskQueued();
   return Reply::json(taskJson(task), 202);
 }
 

@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 #include "support/ai_fixture.h"
+#include "support/test_backend.h"
 
 namespace tovani::testing {
 namespace {
@@ -69,18 +71,21 @@ TEST_F(DataFolderTest, ANewDataFolderIsPrivateToTheUser) {
   ApiClient user = signedIn("modes@example.com");
   const std::string mediaFile = fs::path(storedPicture(user)).filename();
 
-  const struct {
+  struct Case {
     fs::path path;
     fs::perms mode;
-  } cases[] = {
-      {dataDir(), fs::perms::owner_all},
-      {dataDir() / "tovani.db", fs::perms::owner_read | fs::perms::owner_write},
-      {dataDir() / "tovani.db-wal", fs::perms::owner_read | fs::perms::owner_write},
-      {dataDir() / "tovani.db-shm", fs::perms::owner_read | fs::perms::owner_write},
-      {dataDir() / "provider-secret.key", fs::perms::owner_read | fs::perms::owner_write},
-      {dataDir() / "media", fs::perms::owner_all},
-      {dataDir() / "media" / mediaFile, fs::perms::owner_read | fs::perms::owner_write},
   };
+  const auto ownerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+  std::vector<Case> cases = {
+      {dataDir(), fs::perms::owner_all},
+      {dataDir() / "provider-secret.key", ownerReadWrite},
+      {dataDir() / "media", fs::perms::owner_all},
+      {dataDir() / "media" / mediaFile, ownerReadWrite},
+  };
+  // On PostgreSQL the data lives in the cluster, not in the folder.
+  if (!TestBackend::postgres()) {
+    for (const char* name : {"tovani.db", "tovani.db-wal", "tovani.db-shm"}) cases.push_back({dataDir() / name, ownerReadWrite});
+  }
   for (const auto& c : cases) {
     ASSERT_TRUE(fs::exists(c.path)) << c.path;
     EXPECT_EQ(fs::status(c.path).permissions() & fs::perms::all, c.mode) << c.path;
@@ -88,6 +93,8 @@ TEST_F(DataFolderTest, ANewDataFolderIsPrivateToTheUser) {
 }
 
 TEST_F(DataFolderTest, AKeyFileThatIsALinkStopsTheStart) {
+  // With PostgreSQL the operator names the shared key file, wherever it lives.
+  if (TestBackend::postgres()) GTEST_SKIP() << "the key file the service makes itself exists only with SQLite";
   fs::create_directories(dataDir());
   const fs::path chosen = dataDir().parent_path() / "chosen.key";
   std::ofstream(chosen) << std::string(32, 'k');

@@ -163,8 +163,7 @@ TEST_F(WriterTest, AWriteThatFailsPartWayStoresNothingOfTheOperation) {
   const auto stateBefore = creativeState(novel);
 
   // Every operation ends by saving the creative state; make exactly that write fail.
-  Database(dataDir()).exec(
-      "CREATE TRIGGER refuse_state BEFORE UPDATE ON creative_states BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  Database(dataDir()).failUpdatesOf("creative_states");
   reply({"第二章正文", "第三章正文"});
   EXPECT_EQ(write(novel, "batch", {{"batchCount", 2}}).status, 500);
   reply({"续写的一段。"});
@@ -189,12 +188,12 @@ TEST_F(WriterTest, AChapterDeletedWhileTheModelWritesGivesAClearError) {
     // The deletion waits behind a held write lock until the model has been asked,
     // so it lands between the writer reading the chapter and storing the answer.
     Database database(dataDir());
-    database.exec("BEGIN IMMEDIATE");
+    database.holdWrites();
     database.exec("DELETE FROM chapters WHERE id = '" + chapterId + "'");
     reply({"模型的回答。"});
     auto answer = std::async(std::launch::async, [&] { return write(novel, operation); });
     ASSERT_TRUE(waitUntil([&] { return provider().requests().size() > asked; })) << operation;
-    database.exec("COMMIT");
+    database.commit();
 
     const auto refused = answer.get();
     EXPECT_EQ(refused.status, 409) << operation << ": " << refused.body;

@@ -122,12 +122,12 @@ TEST_F(WritingTest, CreativeStateSavesArrivingTogetherKeepEachOthersFields) {
   // Both saves arrive while the database is busy with another writer; each must
   // read the state it changes only once it can write, or one of them is lost.
   Database database(dataDir());
-  database.exec("BEGIN IMMEDIATE");
+  database.holdWrites();
   auto brief = std::async(std::launch::async, [&] { return owner.put(path, {{"brief", "一封信"}}); });
   auto bible = std::async(std::launch::async, [&] { return owner.put(path, {{"bible", "不能说谎"}}); });
   // Nothing outside the service shows that both requests are waiting; give them the time to get there.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  database.exec("COMMIT");
+  database.commit();
 
   EXPECT_EQ(brief.get().status, 200);
   EXPECT_EQ(bible.get().status, 200);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "auth/account_rules.h"
 #include "auth/login_throttle.h"
 #include "auth/password.h"
 #include "auth/session_token.h"
+#include "storage/sqlite/sqlite_storage.h"
 
 namespace tovani {
 namespace {
@@ -43,6 +47,26 @@ TEST(PasswordTest, HashesVerifyOnlyTheirPassword) {
 
 using std::chrono::seconds;
 
+// A throttle over a real database, as the service keeps its counts.
+class ThrottleDatabase {
+ public:
+  ThrottleDatabase()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("tovani-throttle-" + std::to_string(getpid()) + "-" + std::to_string(next_++))),
+        storage_(prepared(dir_)) {}
+  ~ThrottleDatabase() { std::filesystem::remove_all(dir_); }
+  LoginAttemptStore& store() { return storage_.store().loginAttempts; }
+
+ private:
+  static std::string prepared(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    return (dir / "tovani.db").string();
+  }
+  static inline int next_ = 0;
+  std::filesystem::path dir_;
+  SqliteStorage storage_;
+};
+
 class LoginThrottleTest : public ::testing::Test {
  protected:
   // n failures on `account` from `address`, all at `when`.
@@ -50,7 +74,8 @@ class LoginThrottleTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) throttle.recordFailure(account, address, when);
   }
 
-  LoginThrottle throttle;
+  ThrottleDatabase database;
+  LoginThrottle throttle{database.store()};
   const LoginThrottle::Clock::time_point start = LoginThrottle::Clock::now();
 };
 
@@ -66,8 +91,14 @@ TEST_F(LoginThrottleTest, LocksAnAccountOnlyForTheAddressThatGuessed) {
   EXPECT_EQ(throttle.admitSignIn("ann", "10.0.0.1", later), std::nullopt);
   fail("ann", "10.0.0.1", 1, later);
   EXPECT_EQ(throttle.admitSignIn("ann", "10.0.0.1", later), 60);  // doubled
-  throttle.recordSuccess("ann", "10.0.0.1");
+  throttle.recordSuccess("ann", "10.0.0.1", later);
   EXPECT_EQ(throttle.admitSignIn("ann", "10.0.0.1", later), std::nullopt);
+
+  // A streak a day old is forgotten: the next failure starts a new one.
+  fail("bob", "10.0.0.1", 4, start);
+  const auto nextDay = start + std::chrono::hours(24) + std::chrono::minutes(1);
+  fail("bob", "10.0.0.1", 1, nextDay);
+  EXPECT_EQ(throttle.admitSignIn("bob", "10.0.0.1", nextDay), std::nullopt);
 }
 
 TEST_F(LoginThrottleTest, OneAddressCannotWorkThroughManyAccounts) {
@@ -82,7 +113,7 @@ TEST_F(LoginThrottleTest, OneAddressCannotWorkThroughManyAccounts) {
 }
 
 TEST_F(LoginThrottleTest, GuessingFromManyAddressesSlowsTheAccountDownButSparesKnownAddresses) {
-  throttle.recordSuccess("ann", "10.9.9.9");  // the owner's usual address
+  throttle.recordSuccess("ann", "10.9.9.9", start);  // the owner's usual address
   for (int i = 0; i < 20; ++i) fail("ann", "10.1.0." + std::to_string(i), 1, start);
   EXPECT_EQ(throttle.admitSignIn("ann", "10.2.0.1", start), std::nullopt);
   EXPECT_EQ(throttle.admitSignIn("ann", "10.2.0.2", start), 5);  // spaced out, not locked
@@ -98,7 +129,8 @@ TEST_F(LoginThrottleTest, GuessingFromManyAddressesSlowsTheAccountDownButSparesK
 TEST(RegistrationThrottleTest, AFewAccountsPerAddressAndHour) {
   LoginThrottle::Settings settings;
   settings.registrationsPerHour = 3;
-  LoginThrottle throttle(settings);
+  ThrottleDatabase database;
+  LoginThrottle throttle(database.store(), settings);
   const auto start = LoginThrottle::Clock::now();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.admitRegistration("10.0.0.1", start), std::nullopt);
   EXPECT_EQ(throttle.admitRegistration("10.0.0.1", start), 1200);

@@ -94,5 +94,28 @@ TEST(OptionsTest, RefusesBadValues) {
   EXPECT_NE(helpText().find("TOVANI_PROVIDER_URL"), std::string::npos);
 }
 
+TEST(OptionsTest, SharedDatabaseNeedsASharedSecret) {
+  const auto alone = parse({});
+  EXPECT_EQ(alone.options.databaseUrl, "");  // SQLite in the data directory
+  EXPECT_EQ(mediaFolderOf(alone.options), "./data/media");
+
+  const auto shared = parse({"--database", "postgresql:///tovani?host=/run/pg", "--media", "/srv/media",
+                             "--task-lease", "5"},
+                            {{"TOVANI_SECRET_KEY_FILE", "/srv/secret.key"}, {"TOVANI_DATABASE_POOL", "4"}});
+  ASSERT_EQ(shared.error, "");
+  EXPECT_EQ(shared.options.databaseUrl, "postgresql:///tovani?host=/run/pg");
+  EXPECT_EQ(shared.options.databasePool, 4u);
+  EXPECT_EQ(shared.options.secretKeyFile, "/srv/secret.key");
+  EXPECT_EQ(mediaFolderOf(shared.options), "/srv/media");
+  EXPECT_EQ(shared.options.taskLease, std::chrono::seconds(5));
+
+  // A secret made by each instance would seal keys the others cannot open.
+  EXPECT_NE(parse({"--database", "postgres://db/tovani"}).error.find("--secret-key-file"), std::string::npos);
+  const auto withPassword = parse({"--database", "mysql://user:hunter2@db/tovani"});
+  EXPECT_NE(withPassword.error, "");
+  EXPECT_EQ(withPassword.error.find("hunter2"), std::string::npos);  // never repeated: it may carry a password
+  EXPECT_NE(parse({"--database-pool", "0"}).error, "");
+}
+
 }  // namespace
 }  // namespace tovani

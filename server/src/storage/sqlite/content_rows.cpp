@@ -5,9 +5,6 @@
 namespace tovani::sqlite {
 namespace {
 
-// Sort orders leave room between chapters for pages that insert in between.
-constexpr std::int64_t kSortStep = 10;
-
 constexpr const char* kChapterColumns = "id, project_id, title, content, sort_order, created_at, updated_at";
 
 Chapter readChapter(const Statement& row) {
@@ -73,7 +70,7 @@ Chapter appendChapter(Connection& db, std::string_view projectId, const std::str
                       std::string_view now) {
   auto last = db.prepare("SELECT MAX(sort_order) FROM chapters WHERE project_id = ?");
   last.bind(1, projectId).step();
-  const std::int64_t sortOrder = last.isNull(0) ? kSortStep : last.integer(0) + kSortStep;
+  const std::int64_t sortOrder = last.isNull(0) ? kChapterSortStep : last.integer(0) + kChapterSortStep;
   Chapter chapter{randomUuid(), std::string(projectId), title, content, sortOrder, std::string(now), std::string(now)};
   insertChapter(db, chapter);
   return chapter;

@@ -148,6 +148,26 @@ const char* const kMigrations[] = {
       ALTER TABLE sessions ADD COLUMN last_used_at TEXT NOT NULL DEFAULT '';
       UPDATE sessions SET last_used_at = created_at;
     )sql",
+    // Generation tasks are held by the instance that works them, for a lease
+    // it keeps renewing.
+    R"sql(
+      ALTER TABLE generation_tasks ADD COLUMN claimed_by TEXT;
+      ALTER TABLE generation_tasks ADD COLUMN lease_until TEXT;
+    )sql",
+    // What the sign-in and registration limits count, shared by every instance
+    // that uses the database. Times are milliseconds since the epoch, levels
+    // thousandths.
+    R"sql(
+      CREATE TABLE throttle_records (
+        key TEXT PRIMARY KEY,
+        level INTEGER NOT NULL,
+        changed_at INTEGER NOT NULL,
+        until_at INTEGER NOT NULL,
+        known TEXT NOT NULL,
+        expires_at INTEGER NOT NULL
+      );
+      CREATE INDEX throttle_records_by_expiry ON throttle_records(expires_at);
+    )sql",
 };
 
 }  // namespace

@@ -1,30 +1,9 @@
 #include "storage/sqlite/sqlite_provider_store.h"
 
-#include <boost/json.hpp>
-
+#include "storage/model_list_text.h"
 #include "util/clock.h"
 
 namespace tovani {
-namespace {
-
-std::string listText(const std::vector<std::string>& models) {
-  boost::json::array list;
-  for (const auto& model : models) list.emplace_back(model);
-  return boost::json::serialize(list);
-}
-
-std::vector<std::string> listFrom(const std::string& text) {
-  std::vector<std::string> models;
-  boost::system::error_code ec;
-  const auto parsed = boost::json::parse(text, ec);
-  if (ec || !parsed.is_array()) return models;
-  for (const auto& item : parsed.get_array()) {
-    if (item.is_string()) models.emplace_back(item.get_string());
-  }
-  return models;
-}
-
-}  // namespace
 
 std::optional<ProviderSettings> SqliteProviderStore::findProviderSettings(std::string_view userId) {
   auto db = pool_.acquire();
@@ -33,8 +12,8 @@ std::optional<ProviderSettings> SqliteProviderStore::findProviderSettings(std::s
       "FROM provider_settings WHERE user_id = ?");
   if (!row.bind(1, userId).step()) return std::nullopt;
   ProviderSettings settings;
-  settings.models = {row.text(0), row.text(1), row.text(2), listFrom(row.text(3)), listFrom(row.text(4)),
-                     listFrom(row.text(5))};
+  settings.models = {row.text(0), row.text(1), row.text(2), modelListFrom(row.text(3)), modelListFrom(row.text(4)),
+                     modelListFrom(row.text(5))};
   if (!row.isNull(6)) settings.sealedApiKey = row.text(6);
   return settings;
 }
@@ -54,9 +33,9 @@ void SqliteProviderStore::saveProviderSettings(std::string_view userId, const Pr
       .bind(2, models.chatModel)
       .bind(3, models.imageModel)
       .bind(4, models.videoModel)
-      .bind(5, listText(models.chatModels))
-      .bind(6, listText(models.imageModels))
-      .bind(7, listText(models.videoModels));
+      .bind(5, modelListText(models.chatModels))
+      .bind(6, modelListText(models.imageModels))
+      .bind(7, modelListText(models.videoModels));
   if (sealedApiKey) {
     statement.bindBlob(8, *sealedApiKey);
   } else {

@@ -6,16 +6,19 @@
 
 #include "support/http_client.h"
 #include "support/server_process.h"
+#include "support/test_backend.h"
 
 namespace tovani::testing {
 
-// One fresh service per test, with its own data directory.
+// One fresh service per test, with its own data directory and database.
 class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
 
   void start(std::vector<std::string> extraArgs = {}) {
-    server_ = std::make_unique<ServerProcess>(dataDir_.path() / "data", std::move(extraArgs));
+    std::vector<std::string> args = backend_.serverArgs();
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    server_ = std::make_unique<ServerProcess>(dataDir_.path() / "data", std::move(args));
   }
   // Stops the service and starts it again on the same data directory.
   void restart(std::vector<std::string> extraArgs = {}) {
@@ -36,6 +39,7 @@ class ServiceTest : public ::testing::Test {
 
  private:
   TempDir dataDir_;
+  TestBackend backend_{dataDir_.path()};
   std::unique_ptr<ServerProcess> server_;
 };
 
