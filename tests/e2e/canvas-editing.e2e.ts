@@ -41,8 +41,9 @@ test('every kind can be created from the create menu and from the tool dock', as
   await openCanvas([]);
   const kinds = ['文本', '图片', '全景图', '视频', '音频', '配置', '导演台', '分组'];
   const defaultTitles = ['新文本节点', '新图片节点', '新全景图节点', '新视频节点', '新音频节点', 'AI 生成配置', '3D 导演台', '新分组节点'];
-  // Zoomed out, each new node leaves room for the next double-click beside it.
-  await page.getByRole('slider', { name: '画布缩放' }).fill('20');
+  // Zoomed out, each new node leaves room for the next double-click beside it;
+  // any further out the cards give way to drawn shapes without titles.
+  await page.getByRole('slider', { name: '画布缩放' }).fill('30');
   for (const [index, kind] of kinds.entries()) {
     await stage().dblclick({ position: { x: 100 + index * 130, y: 150 } });
     const menu = page.getByRole('menu', { name: '创建节点' });
@@ -160,6 +161,30 @@ describe('connections', () => {
     // Reversed: it now leaves 靶's right edge (x 940).
     expect(path).toMatch(/^M 940 120 /);
   });
+});
+
+test('zoomed far out, nodes are drawn without cards yet still select, drag and open their menus', async () => {
+  await openSeededProject(page, env.server.origin, `画布 ${(projects += 1)}`, {
+    nodes: [seedNode('远甲', 0, 0), seedNode('远乙', 600, 0)],
+    edges: [{ id: 'far-link', fromNodeId: '远甲', toNodeId: '远乙' }],
+    viewport: { x: 200, y: 200, zoom: 0.2 },
+  });
+  await expect(nodeCards(page).count()).resolves.toBe(0);
+  await expect(connections(page).count()).resolves.toBe(0);
+
+  // A press on a drawn node selects it, which brings its card back to be dragged.
+  const centre = await toScreen(page, { x: 170, y: 120 });
+  await page.mouse.click(centre.x, centre.y);
+  await expect(selectedTitles()).resolves.toEqual(['远甲']);
+  await dragBetween(page, centre, { x: centre.x + 20, y: centre.y + 40 });
+  expect(await drawnPosition(nodeCard(page, '远甲'))).toEqual({ x: 100, y: 200 });
+
+  // The drawn line between them still answers a right-click with its own menu;
+  // (520, 220) is the middle of its curve from (440, 320) to (600, 120).
+  const line = await toScreen(page, { x: 520, y: 220 });
+  await page.mouse.click(line.x, line.y, { button: 'right' });
+  await page.getByRole('menuitem', { name: '反转方向' }).waitFor();
+  await page.keyboard.press('Escape');
 });
 
 describe('keyboard', () => {

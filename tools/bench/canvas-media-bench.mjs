@@ -173,8 +173,14 @@ async function main() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
   cleanups.unshift(() => browser.close());
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
-  await context.addInitScript((value) => localStorage.setItem('tovani-session', value), token);
+  // A page served by the service keeps its session in the service's cookie and only a mark that it is signed in.
+  const context = await browser.newContext({
+    viewport: { width: 1440, height: 900 },
+    storageState: {
+      cookies: [{ name: 'tovani_session', value: token, domain: '127.0.0.1', path: '/api', expires: -1, httpOnly: true, secure: false, sameSite: 'Strict' }],
+      origins: [{ origin, localStorage: [{ name: 'tovani-signed-in-v1', value: '1' }] }],
+    },
+  });
   const page = await context.newPage();
   await page.goto(origin + '/');
   await openProject(page, project.name);

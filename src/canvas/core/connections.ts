@@ -93,7 +93,7 @@ export function previewPath(start: Point, end: Point, side: HandleSide): Curve {
  * The arrowhead at a curve's end: the triangle (0,0) (10,5) (0,10) scaled to
  * `size`, turned along the curve's last tangent, with its point (8,5) on the end.
  */
-export function arrowHead(curve: Curve, size: number): string {
+export function arrowPoints(curve: Curve, size: number): [Point, Point, Point] {
   let dx = curve.end.x - curve.control2.x;
   let dy = curve.end.y - curve.control2.y;
   if (dx === 0 && dy === 0) {
@@ -104,13 +104,18 @@ export function arrowHead(curve: Curve, size: number): string {
   const ux = dx / length;
   const uy = dy / length;
   const scale = size / 10;
-  const at = (bx: number, by: number) => {
+  const at = (bx: number, by: number): Point => {
     // Box coordinates relative to the point (8,5), x along the tangent.
     const along = (bx - 8) * scale;
     const across = (by - 5) * scale;
-    return `${curve.end.x + along * ux - across * uy} ${curve.end.y + along * uy + across * ux}`;
+    return { x: curve.end.x + along * ux - across * uy, y: curve.end.y + along * uy + across * ux };
   };
-  return `M ${at(0, 0)} L ${at(10, 5)} L ${at(0, 10)} Z`;
+  return [at(0, 0), at(10, 5), at(0, 10)];
+}
+
+export function arrowHead(curve: Curve, size: number): string {
+  const [a, b, c] = arrowPoints(curve, size);
+  return `M ${a.x} ${a.y} L ${b.x} ${b.y} L ${c.x} ${c.y} Z`;
 }
 
 /** The topmost node of any kind whose rectangle holds the point (edges inclusive). */

@@ -2,8 +2,7 @@
 // so that the many components reading them do not each recompute them.
 import { membersByGroup } from '../core/groups';
 import { relatedTo, type Related } from '../core/summaries';
-import type { NativeConnection, NativeNode, Rect, Viewport } from '../core/types';
-import { visibleWorld, type StageSize } from '../core/viewport';
+import type { NativeConnection, NativeNode, Rect } from '../core/types';
 import { connectionPath } from '../core/connections';
 import { nodeRect, rectsOverlap } from '../core/geometry';
 import type { EditorState } from './state';
@@ -67,49 +66,32 @@ function stableList(compute: () => string[], previous: { list: string[] }): stri
   return previous.list;
 }
 
-/** Screen pixels beyond the stage's edges in which nodes stay mounted. */
-const CULL_MARGIN = 120;
-
-/**
- * The world area whose nodes are mounted: the visible area plus a margin,
- * widened to a coarse grid so that it changes only every so often while
- * panning or zooming, not on every frame.
- */
-export function cullArea(viewport: Viewport, stage: StageSize): Rect {
-  const area = visibleWorld(viewport, stage, CULL_MARGIN);
-  const cell = 2 ** Math.ceil(Math.log2(Math.max(area.width, area.height) / 16));
-  const left = Math.floor(area.x / cell) * cell;
-  const top = Math.floor(area.y / cell) * cell;
-  return {
-    x: left,
-    y: top,
-    width: Math.ceil((area.x + area.width) / cell) * cell - left,
-    height: Math.ceil((area.y + area.height) / cell) * cell - top,
-  };
+/** Ids of the nodes in the area for which `keep` holds, in drawing order: groups first, then the list order. */
+function nodesIn(nodes: readonly NativeNode[], area: Rect, keep: (node: NativeNode) => boolean): string[] {
+  const groups: string[] = [];
+  const others: string[] = [];
+  for (const node of nodes) {
+    if (!keep(node) || !rectsOverlap(nodeRect(node), area)) continue;
+    (node.type === 'group' ? groups : others).push(node.id);
+  }
+  return groups.length ? [...groups, ...others] : others;
 }
 
-const sameArea = (a: Rect, b: Rect) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
-
-let lastArea: Rect = { x: 0, y: 0, width: 0, height: 0 };
-/** The cull area as one stable object while it does not change. */
-export function stableCullArea(state: EditorState): Rect {
-  const area = cullArea(state.viewport, state.stage);
-  if (!sameArea(area, lastArea)) lastArea = area;
-  return lastArea;
-}
-
-/** Ids of the nodes to mount, in drawing order: groups first, then the list order. */
+/** Ids of the nodes to mount as cards. */
 const shownNodes = { list: [] as string[] };
 export const visibleNodeIds = lastResult((nodes: readonly NativeNode[], area: Rect): string[] =>
-  stableList(() => {
-    const groups: string[] = [];
-    const others: string[] = [];
-    for (const node of nodes) {
-      if (!rectsOverlap(nodeRect(node), area)) continue;
-      (node.type === 'group' ? groups : others).push(node.id);
-    }
-    return groups.length ? [...groups, ...others] : others;
-  }, shownNodes),
+  stableList(() => nodesIn(nodes, area, () => true), shownNodes),
+);
+
+/**
+ * Zoomed far out only the nodes someone is working with keep their cards:
+ * the selected ones (their corners and the drag start on them), the one being
+ * renamed and the ends of a connection drag or a drop.
+ */
+const keptNodes = { list: [] as string[] };
+export const keptNodeIds = lastResult(
+  (nodes: readonly NativeNode[], area: Rect, selection: ReadonlySet<string>, ...others: (string | undefined)[]): string[] =>
+    stableList(() => nodesIn(nodes, area, (node) => selection.has(node.id) || others.includes(node.id)), keptNodes),
 );
 
 /** Ids of the connections to mount: both ends exist and the curve's hull meets the area. */

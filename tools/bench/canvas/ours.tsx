@@ -26,7 +26,9 @@ window.bench = {
       </EditorContext.Provider>,
     );
     while (!document.querySelector('.canvas-node') || !document.querySelector('[data-connection-id]')) await painted();
-    await painted();
+    // Cards join a few per frame: the render is complete once their number stops growing.
+    let cards = 0;
+    while (cards !== (cards = document.querySelectorAll('.canvas-node').length)) await painted();
     return performance.now() - started;
   },
   tour: (ms) => animate(ms, (elapsed) => editor.setViewport(tourViewport(elapsed, ms))),
@@ -36,7 +38,7 @@ window.bench = {
     const { nodes } = editor.store.getState().content;
     const chosen = nodes.filter((node) => node.type !== 'group' && node.position.x < 4500 && node.position.y < 2600).slice(0, count);
     editor.setSelection(chosen.map((node) => node.id));
-    await painted();
+    while (document.querySelectorAll('.canvas-node.selected').length < chosen.length) await painted();
     const head = document.querySelector(`[data-node-id="${chosen[0].id}"] .node-head`)!.getBoundingClientRect();
     return { x: head.left + 20, y: head.top + head.height / 2 };
   },

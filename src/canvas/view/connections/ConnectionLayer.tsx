@@ -1,6 +1,9 @@
 import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { arrowHead, connectionLabel, connectionPath, curvePath, inputAnchor, outputAnchor, previewPath } from '../../core/connections';
-import { connectionIndex, nodeIndex, related, stableCullArea, visibleConnectionIds } from '../../state/derived';
+import type { Rect } from '../../core/types';
+import { connectionIndex, nodeIndex, related, visibleConnectionIds } from '../../state/derived';
+import { isFar, type DrawnLayer } from '../stage/drawnLayer';
+import { connectionsOnScreen, useAdmitted } from '../stage/useMounting';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 
 /** Stroke widths in screen pixels; the arrowhead is six stroke widths in world units. */
@@ -58,8 +61,16 @@ function useStrokeScale() {
   return svg;
 }
 
-export const ConnectionLayer = memo(function ConnectionLayer() {
-  const ids = useEditorState((state) => visibleConnectionIds(state.content.nodes, state.content.connections, stableCullArea(state)));
+const none: string[] = [];
+/** Lines are cheaper to mount than cards, and many pass through the area at once. */
+const LINE_BUDGET = 60;
+
+/** The lines as SVG, mounted a number a frame; zoomed far out the drawn layer draws them all instead. */
+export const ConnectionLayer = memo(function ConnectionLayer({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
+  const { store } = useEditor();
+  const wanted = useEditorState((state) => (isFar(state) ? none : visibleConnectionIds(state.content.nodes, state.content.connections, area)));
+  const ids = useAdmitted(store, wanted, LINE_BUDGET, connectionsOnScreen);
+  useLayoutEffect(() => drawn.setMountedConnections(new Set(ids)), [drawn, ids]);
   const svg = useStrokeScale();
   return (
     <svg className="connection-layer" aria-hidden="true" ref={svg}>

@@ -10,6 +10,7 @@ import { LoadingCover, Notice } from '../overlays/StageNotices';
 import { ToolDock } from '../overlays/ToolDock';
 import { ZoomDock } from '../overlays/ZoomDock';
 import { createPointerController } from './pointerController';
+import { createDrawnLayer } from './drawnLayer';
 import { Background, WorldLayer } from './WorldLayer';
 
 /** The director desk over the whole window, while its node exists. */
@@ -33,7 +34,8 @@ interface CanvasStageProps {
 
 /** The plane with its world layer and the overlays above it. */
 export function CanvasStage({ editor, loading, stage, children }: CanvasStageProps) {
-  const controller = useMemo(() => createPointerController(editor, () => stage.current), [editor, stage]);
+  const drawn = useMemo(() => createDrawnLayer(editor.store), [editor]);
+  const controller = useMemo(() => createPointerController(editor, () => stage.current, drawn), [editor, stage, drawn]);
   const minimapOpen = useEditorState((state) => state.minimapOpen);
   const cursor = useEditorState((state) => (state.tool === 'pan' || state.spaceHeld ? 'hand' : 'arrow'));
 
@@ -64,10 +66,11 @@ export function CanvasStage({ editor, loading, stage, children }: CanvasStagePro
       onDoubleClick={controller.onDoubleClick}
       onContextMenu={controller.onContextMenu}
       onPointerOver={controller.onPointerOver}
+      onPointerMove={controller.onPointerMove}
       onPointerLeave={() => editor.setHovered(undefined)}
     >
       <Background />
-      <WorldLayer />
+      <WorldLayer drawn={drawn} />
       {minimapOpen && <MiniMap />}
       <ToolDock />
       <ZoomDock />

@@ -1,13 +1,34 @@
 import { memo, useLayoutEffect, useRef, type CSSProperties } from 'react';
-import type { Viewport } from '../../core/types';
-import { stableCullArea, visibleNodeIds } from '../../state/derived';
+import type { Rect, Viewport } from '../../core/types';
+import { keptNodeIds, visibleNodeIds } from '../../state/derived';
 import { ConnectionLayer, ConnectionPreview } from '../connections/ConnectionLayer';
 import { useEditor, useEditorState } from '../editorContext';
 import { NodeLayer } from '../nodes/NodeItem';
+import { isFar, type DrawnLayer } from './drawnLayer';
+import { CELL, OVERSIZE, patternTransform, patternZoom } from './pattern';
+import { nodesOnScreen, useAdmitted, useCullArea } from './useMounting';
 
-const VisibleNodes = memo(function VisibleNodes() {
-  const ids = useEditorState((state) => visibleNodeIds(state.content.nodes, stableCullArea(state)));
-  return <NodeLayer ids={ids} />;
+/** New cards per frame: enough to keep up with a pan, few enough to keep the frame short. */
+const CARD_BUDGET = 8;
+
+const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
+  const { store } = useEditor();
+  const wanted = useEditorState((state) =>
+    isFar(state)
+      ? keptNodeIds(
+          state.content.nodes,
+          area,
+          state.selection,
+          state.renamingNodeId,
+          state.connectionDrag?.originId,
+          state.connectionDrag?.targetId,
+          state.dropGroupId,
+        )
+      : visibleNodeIds(state.content.nodes, area),
+  );
+  const mounted = useAdmitted(store, wanted, CARD_BUDGET, nodesOnScreen);
+  useLayoutEffect(() => drawn.setMounted(area, new Set(mounted)), [drawn, area, mounted]);
+  return <NodeLayer ids={mounted} />;
 });
 
 const Guides = memo(function Guides() {
@@ -35,11 +56,13 @@ const Marquee = memo(function Marquee() {
 
 /**
  * The one transformed layer that carries the whole world: panning and zooming
- * change only its transform, set directly rather than through a render.
+ * change only its transform, set directly rather than through a render. Under
+ * it lies the drawn layer with the nodes that have no card.
  */
-export const WorldLayer = memo(function WorldLayer() {
+export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLayer }) {
   const layer = useRef<HTMLDivElement>(null);
   const { store } = useEditor();
+  const area = useCullArea(store);
   useLayoutEffect(() => {
     const apply = ({ x, y, zoom }: Viewport) => {
       layer.current!.style.transform = `translate(${x}px, ${y}px) scale(${zoom})`;
@@ -50,45 +73,46 @@ export const WorldLayer = memo(function WorldLayer() {
     });
   }, [store]);
   return (
-    <div className="canvas-world" ref={layer}>
-      <ConnectionLayer />
-      <VisibleNodes />
-      <ConnectionPreview />
-      <Guides />
-      <Marquee />
-    </div>
+    <>
+      <canvas className="canvas-drawn" data-drawn-layer ref={drawn.attach} />
+      <div className="canvas-world" ref={layer}>
+        <ConnectionLayer area={area} drawn={drawn} />
+        <VisibleNodes area={area} drawn={drawn} />
+        <ConnectionPreview />
+        <Guides />
+        <Marquee />
+      </div>
+    </>
   );
 });
 
 /**
- * The stage's own pattern, fixed to the world. It is drawn once per zoom on a
- * layer one cell larger than the stage and moved by less than a cell while
- * panning, so that panning never repaints it.
+ * The stage's own pattern, fixed to the world. It is painted once per zoom
+ * step on a layer larger than the stage and only transformed in between, so
+ * that neither panning nor smooth zooming repaints it.
  */
 export const Background = memo(function Background() {
   const layer = useRef<HTMLDivElement>(null);
   const { store } = useEditor();
   const mode = useEditorState((state) => state.content.backgroundMode);
-  const zoom = useEditorState((state) => state.viewport.zoom);
+  const painted = useEditorState((state) => patternZoom(state.viewport.zoom));
   const stage = useEditorState((state) => state.stage);
-  const cell = 48 * zoom;
+  const cell = CELL * painted;
   useLayoutEffect(() => {
-    const apply = ({ x, y }: Viewport) => {
-      if (!layer.current) return;
-      const shift = (value: number) => (((value % cell) + cell) % cell) - cell;
-      layer.current.style.transform = `translate(${shift(x)}px, ${shift(y)}px)`;
+    const apply = (viewport: Viewport) => {
+      if (layer.current) layer.current.style.transform = patternTransform(viewport, painted);
     };
     apply(store.getState().viewport);
     return store.subscribe((state, previous) => {
       if (state.viewport !== previous.viewport) apply(state.viewport);
     });
-  }, [store, cell, mode]);
+  }, [store, painted, mode]);
   if (mode !== 'dots' && mode !== 'lines') return null;
   return (
     <div
       ref={layer}
       className={`canvas-background ${mode}`}
-      style={{ width: stage.width + 2 * cell, height: stage.height + 2 * cell, backgroundSize: `${cell}px ${cell}px` }}
+      style={{ width: stage.width * OVERSIZE + 2 * cell, height: stage.height * OVERSIZE + 2 * cell, backgroundSize: `${cell}px ${cell}px` }}
     />
   );
 });

@@ -11,6 +11,7 @@ import { patchNode } from '../../core/commands';
 import { keepsAspect, resizeRect, type Corner } from '../../core/resize';
 import type { HandleSide, NativeNode, Point, Rect, Viewport } from '../../core/types';
 import type { Editor } from '../../state/editor';
+import type { DrawnLayer, Picked } from './drawnLayer';
 
 type Gesture =
   | { kind: 'pan'; start: Point; viewport: Viewport }
@@ -44,7 +45,7 @@ const closestData = (target: EventTarget | null, attribute: string): HTMLElement
 
 const inside = (target: EventTarget | null, selector: string) => target instanceof Element && !!target.closest(selector);
 
-export function createPointerController(editor: Editor, stageElement: () => HTMLElement | null) {
+export function createPointerController(editor: Editor, stageElement: () => HTMLElement | null, drawn: Pick<DrawnLayer, 'pick'>) {
   const { store } = editor;
   const get = store.getState;
   const set = store.setState;
@@ -62,6 +63,15 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
   }
 
   const worldAt = (clientX: number, clientY: number) => editor.worldPoint(clientX, clientY);
+
+  /** What a pointer event is over: a card or a line on the page, or one on the drawn layer. */
+  function targetOf(event: { target: EventTarget | null; clientX: number; clientY: number }): Picked {
+    const nodeId = closestData(event.target, 'data-node-id')?.dataset.nodeId;
+    if (nodeId) return { nodeId };
+    const connectionId = closestData(event.target, 'data-connection-id')?.dataset.connectionId;
+    if (connectionId) return { connectionId };
+    return inside(event.target, '[data-drawn-layer]') ? drawn.pick(stagePoint(event.clientX, event.clientY)) : {};
+  }
 
   // ---- following a gesture window-wide
 
@@ -274,8 +284,7 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     editor.closeMenus();
     const state = get();
     const panOnly = event.button === 1 || state.spaceHeld;
-    const nodeElement = closestData(event.target, 'data-node-id');
-    const nodeId = nodeElement?.dataset.nodeId;
+    const { nodeId, connectionId } = targetOf(event);
     if (nodeId && !panOnly) {
       if (inside(event.target, OWN_PRESS)) return;
       event.preventDefault();
@@ -285,7 +294,6 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
       if (handle) return pressHandle(event, nodeId, handle);
       return pressNode(event, nodeId);
     }
-    const connectionId = closestData(event.target, 'data-connection-id')?.dataset.connectionId;
     if (connectionId && !panOnly) {
       editor.selectConnection(connectionId);
       return;
@@ -308,7 +316,7 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     if (inside(event.target, `[data-overlay], ${OWN_PRESS}`)) return;
     const titleNode = closestData(event.target, 'data-node-title') && closestData(event.target, 'data-node-id');
     if (titleNode) return editor.startRename(titleNode.dataset.nodeId!);
-    const nodeId = closestData(event.target, 'data-node-id')?.dataset.nodeId;
+    const { nodeId } = targetOf(event);
     if (nodeId) return editor.openNode(nodeId);
     set({ selection: new Set(), selectedConnection: undefined, connectionDrag: undefined });
     editor.openCreateMenu({ screen: stagePoint(event.clientX, event.clientY), world: worldAt(event.clientX, event.clientY) });
@@ -318,15 +326,29 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     if (inside(event.target, '[data-overlay], input, textarea')) return;
     event.preventDefault();
     const screen = stagePoint(event.clientX, event.clientY);
-    const nodeId = closestData(event.target, 'data-node-id')?.dataset.nodeId;
+    const { nodeId, connectionId } = targetOf(event);
     if (nodeId) return editor.openActionMenu({ screen, nodeId });
-    const connectionId = closestData(event.target, 'data-connection-id')?.dataset.connectionId;
     if (connectionId) return editor.openActionMenu({ screen, connectionId });
     editor.openCreateMenu({ screen, world: worldAt(event.clientX, event.clientY) });
   }
 
   function onPointerOver(event: ReactPointerEvent) {
-    editor.setHovered(closestData(event.target, 'data-node-id')?.dataset.nodeId);
+    editor.setHovered(targetOf(event).nodeId);
+  }
+
+  // Over the drawn layer the target element never changes, so hovering follows the pointer there, once a frame.
+  let hoverAt: { target: EventTarget | null; clientX: number; clientY: number } | undefined;
+  let hoverFrame = 0;
+
+  function onPointerMove(event: ReactPointerEvent) {
+    if (gesture || !inside(event.target, '[data-drawn-layer]')) return;
+    hoverAt = { target: event.target, clientX: event.clientX, clientY: event.clientY };
+    if (!hoverFrame) {
+      hoverFrame = requestAnimationFrame(() => {
+        hoverFrame = 0;
+        if (hoverAt && !gesture) editor.setHovered(targetOf(hoverAt).nodeId);
+      });
+    }
   }
 
   /** Wheel and trackpad scrolls zoom about the pointer; several in one frame add up. */
@@ -372,10 +394,11 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     unfollow();
     if (wheelFrame) cancelAnimationFrame(wheelFrame);
     if (pinchFrame) cancelAnimationFrame(pinchFrame);
+    if (hoverFrame) cancelAnimationFrame(hoverFrame);
     gesture = undefined;
   }
 
-  return { onPointerDown, onDoubleClick, onContextMenu, onPointerOver, onWheel, onGestureStart, onGestureChange, dispose };
+  return { onPointerDown, onDoubleClick, onContextMenu, onPointerOver, onPointerMove, onWheel, onGestureStart, onGestureChange, dispose };
 }
 
 export type PointerController = ReturnType<typeof createPointerController>;

@@ -1,0 +1,306 @@
+// One canvas under the world layer that draws, as plain shapes, every node in
+// the mounted area that has no DOM card: all of them when zoomed out too far
+// to read (with their connections), and the cards still waiting to mount
+// otherwise. A thousand rectangles on one canvas cost less per frame than one
+// newly mounted card, and nothing on it can be read at those sizes anyway.
+import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
+import { nodeColor } from '../../core/catalog';
+import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
+import type { NativeNode, Point, Rect } from '../../core/types';
+import { stageToWorld, visibleWorld } from '../../core/viewport';
+import { connectionIndex, nodeIndex, related, visibleConnectionIds, visibleNodeIds } from '../../state/derived';
+import type { EditorState, EditorStore } from '../../state/state';
+import { FAR_ZOOM } from '../nodes/nodeView';
+
+/** Pick width of a connection in screen pixels, as on the SVG lines. */
+const PICK_WIDTH = 18;
+const STROKE = { plain: 2, related: 2.5, selected: 3 } as const;
+const COLOURS = {
+  card: '#1c1c21',
+  border: '#393940',
+  relatedGrey: '#6b6b73',
+  groupFill: 'rgba(133, 133, 143, 0.06)',
+  groupBorder: '#5a5a63',
+  line: { plain: '#60606a', related: '#9eb568', selected: '#d8ff63' },
+} as const;
+
+type Look = keyof typeof STROKE;
+/** In drawing order: the selected line on top. */
+const LOOKS: readonly Look[] = ['plain', 'related', 'selected'];
+
+interface DrawnConnection {
+  id: string;
+  source: NativeNode;
+  target: NativeNode;
+  curve: Curve;
+  arrow: readonly Point[];
+  look: Look;
+}
+
+/** What lies under a point: a node, a line or nothing. */
+export interface Picked {
+  nodeId?: string;
+  connectionId?: string;
+}
+
+export interface DrawnLayer {
+  attach(canvas: HTMLCanvasElement | null): void;
+  /** The area whose nodes belong on the page and those of them that have DOM cards. */
+  setMounted(area: Rect, mounted: ReadonlySet<string>): void;
+  /** The connections that are SVG lines on the page. */
+  setMountedConnections(mounted: ReadonlySet<string>): void;
+  /** What the drawing shows at a stage position. */
+  pick(stagePoint: Point): Picked;
+}
+
+export const isFar = (state: EditorState) => state.viewport.zoom < FAR_ZOOM;
+
+export function createDrawnLayer(store: EditorStore): DrawnLayer {
+  let canvas: HTMLCanvasElement | null = null;
+  let context: CanvasRenderingContext2D | null = null;
+  let area: Rect | undefined;
+  let mounted: ReadonlySet<string> = new Set();
+  let mountedConnections: ReadonlySet<string> = new Set();
+  let scheduled = false;
+  // What was drawn last, for picking.
+  let shownNodes: NativeNode[] = [];
+  let shownConnections: DrawnConnection[] = [];
+  const paths = new Map<string, DrawnConnection>();
+  let bundles = bundle([]);
+  let blank = true;
+
+  // Several changes within one task draw once, still before the frame is painted.
+  function schedule() {
+    if (scheduled) return;
+    scheduled = true;
+    queueMicrotask(() => {
+      scheduled = false;
+      draw();
+    });
+  }
+
+  const onChange = (state: EditorState, previous: EditorState) => {
+    if (
+      state.viewport !== previous.viewport ||
+      state.content !== previous.content ||
+      state.stage !== previous.stage ||
+      state.selection !== previous.selection ||
+      state.hovered !== previous.hovered ||
+      state.selectedConnection !== previous.selectedConnection
+    ) {
+      schedule();
+    }
+  };
+  let unsubscribe: (() => void) | undefined;
+
+  function nodesToDraw(state: EditorState): NativeNode[] {
+    if (!area) return [];
+    const seen = visibleWorld(state.viewport, state.stage);
+    const index = nodeIndex(state.content.nodes);
+    const shown: NativeNode[] = [];
+    // Already in drawing order: groups first.
+    for (const id of visibleNodeIds(state.content.nodes, area)) {
+      if (mounted.has(id)) continue;
+      const node = index.get(id)!;
+      if (rectsOverlap(nodeRect(node), seen)) shown.push(node);
+    }
+    return shown;
+  }
+
+  /** Zoomed far out all lines are drawn here; otherwise those still waiting for their SVG line. */
+  function connectionsToDraw(state: EditorState): DrawnConnection[] {
+    if (!area) return [];
+    const index = nodeIndex(state.content.nodes);
+    const byId = connectionIndex(state.content.connections);
+    const relatedIds = related(state).connections;
+    const shown: DrawnConnection[] = [];
+    const kept = new Set<string>();
+    for (const id of visibleConnectionIds(state.content.nodes, state.content.connections, area)) {
+      if (mountedConnections.has(id)) continue;
+      const connection = byId.get(id)!;
+      const source = index.get(connection.fromNodeId)!;
+      const target = index.get(connection.toNodeId)!;
+      const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
+      let drawn = paths.get(id);
+      if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
+        const curve = connectionPath(source, target);
+        drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
+        paths.set(id, drawn);
+      }
+      kept.add(id);
+      shown.push(drawn);
+    }
+    for (const id of paths.keys()) if (!kept.has(id)) paths.delete(id);
+    const same = shown.length === shownConnections.length && shown.every((drawn, at) => drawn === shownConnections[at]);
+    if (!same) bundles = bundle(shown);
+    return same ? shownConnections : shown;
+  }
+
+  function draw() {
+    if (!canvas || !context) return;
+    const state = store.getState();
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(state.stage.width * ratio);
+    const height = Math.round(state.stage.height * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      // Resizing clears the canvas.
+      canvas.width = width;
+      canvas.height = height;
+      blank = true;
+    }
+    shownNodes = nodesToDraw(state);
+    shownConnections = connectionsToDraw(state);
+    // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
+    const empty = !shownNodes.length && !shownConnections.length;
+    if (empty && blank) return;
+    blank = empty;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, width, height);
+    const { x, y, zoom } = state.viewport;
+    context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * x, ratio * y);
+    const pixel = 1 / zoom;
+    const firstCard = shownNodes.findIndex((node) => node.type !== 'group');
+    const groups = firstCard < 0 ? shownNodes : shownNodes.slice(0, firstCard);
+    const cards = firstCard < 0 ? [] : shownNodes.slice(firstCard);
+    drawGroups(context, groups, pixel);
+    drawConnections(context, bundles, pixel);
+    drawCards(context, cards, pixel, related(state).nodes);
+  }
+
+  return {
+    /** Given the canvas element while it is on the page, null once it left. */
+    attach(element) {
+      canvas = element;
+      context = element?.getContext('2d') ?? null;
+      unsubscribe?.();
+      unsubscribe = element ? store.subscribe(onChange) : undefined;
+      schedule();
+    },
+    setMounted(nextArea, nextMounted) {
+      area = nextArea;
+      mounted = nextMounted;
+      schedule();
+    },
+    setMountedConnections(nextMounted) {
+      mountedConnections = nextMounted;
+      schedule();
+    },
+    pick(stagePoint) {
+      const state = store.getState();
+      const world = stageToWorld(state.viewport, stagePoint);
+      const under = (node: NativeNode) => rectContains(nodeRect(node), world);
+      // Cards lie over the lines, the lines over the groups.
+      const card = lastWhere(shownNodes, (node) => node.type !== 'group' && under(node));
+      if (card) return { nodeId: card.id };
+      if (context && shownConnections.length) {
+        const ratio = window.devicePixelRatio || 1;
+        const drawing = context;
+        drawing.save();
+        drawing.lineWidth = PICK_WIDTH / state.viewport.zoom;
+        const hit = lastWhere(shownConnections, (connection) => {
+          const line = new Path2D();
+          addCurve(line, connection.curve);
+          return drawing.isPointInStroke(line, stagePoint.x * ratio, stagePoint.y * ratio);
+        });
+        drawing.restore();
+        if (hit) return { connectionId: hit.id };
+      }
+      const group = lastWhere(shownNodes, (node) => node.type === 'group' && under(node));
+      return group ? { nodeId: group.id } : {};
+    },
+  };
+}
+
+/** The last item drawn, so the one on top, for which `test` holds. */
+function lastWhere<T>(list: readonly T[], test: (item: T) => boolean): T | undefined {
+  for (let index = list.length - 1; index >= 0; index -= 1) if (test(list[index])) return list[index];
+  return undefined;
+}
+
+function addRects(context: CanvasRenderingContext2D, nodes: readonly NativeNode[]) {
+  context.beginPath();
+  for (const node of nodes) context.rect(node.position.x, node.position.y, node.width, node.height);
+}
+
+/** The coloured top edge of each card, one fill per colour. */
+function drawTopEdges(context: CanvasRenderingContext2D, nodes: readonly NativeNode[], pixel: number) {
+  const byColour = new Map<string, NativeNode[]>();
+  for (const node of nodes) {
+    const colour = nodeColor(node);
+    const list = byColour.get(colour);
+    if (list) list.push(node);
+    else byColour.set(colour, [node]);
+  }
+  const thickness = Math.max(3, 1.5 * pixel);
+  for (const [colour, list] of byColour) {
+    context.fillStyle = colour;
+    context.beginPath();
+    for (const node of list) context.rect(node.position.x, node.position.y, node.width, thickness);
+    context.fill();
+  }
+}
+
+function drawGroups(context: CanvasRenderingContext2D, groups: readonly NativeNode[], pixel: number) {
+  if (!groups.length) return;
+  addRects(context, groups);
+  context.fillStyle = COLOURS.groupFill;
+  context.fill();
+  context.setLineDash([4 * pixel, 3 * pixel]);
+  context.lineWidth = pixel;
+  context.strokeStyle = COLOURS.groupBorder;
+  context.stroke();
+  context.setLineDash([]);
+  drawTopEdges(context, groups, pixel);
+}
+
+type Bundles = Record<Look, { lines: Path2D; arrows: Path2D }>;
+
+function addCurve(path: Path2D, { start, control1, control2, end }: Curve) {
+  path.moveTo(start.x, start.y);
+  path.bezierCurveTo(control1.x, control1.y, control2.x, control2.y, end.x, end.y);
+}
+
+/** The lines of each look as one path: one stroke for hundreds of lines instead of one each. */
+function bundle(connections: readonly DrawnConnection[]): Bundles {
+  const bundles = {} as Bundles;
+  for (const look of LOOKS) bundles[look] = { lines: new Path2D(), arrows: new Path2D() };
+  for (const connection of connections) {
+    const { lines, arrows } = bundles[connection.look];
+    addCurve(lines, connection.curve);
+    const [first, ...rest] = connection.arrow;
+    arrows.moveTo(first.x, first.y);
+    for (const point of rest) arrows.lineTo(point.x, point.y);
+    arrows.closePath();
+  }
+  return bundles;
+}
+
+function drawConnections(context: CanvasRenderingContext2D, bundles: Bundles, pixel: number) {
+  for (const look of LOOKS) {
+    context.lineWidth = STROKE[look] * pixel;
+    context.strokeStyle = context.fillStyle = COLOURS.line[look];
+    context.stroke(bundles[look].lines);
+    context.fill(bundles[look].arrows);
+  }
+}
+
+function drawCards(context: CanvasRenderingContext2D, cards: readonly NativeNode[], pixel: number, relatedIds: ReadonlySet<string>) {
+  if (!cards.length) return;
+  addRects(context, cards);
+  context.fillStyle = COLOURS.card;
+  context.fill();
+  context.lineWidth = pixel;
+  context.strokeStyle = COLOURS.border;
+  context.stroke();
+  // Related cards: the node colour half over grey, as the cards mix it.
+  const relatedCards = cards.filter((node) => relatedIds.has(node.id));
+  for (const node of relatedCards) {
+    context.strokeStyle = COLOURS.relatedGrey;
+    context.strokeRect(node.position.x, node.position.y, node.width, node.height);
+    context.globalAlpha = 0.5;
+    context.strokeStyle = nodeColor(node);
+    context.strokeRect(node.position.x, node.position.y, node.width, node.height);
+    context.globalAlpha = 1;
+  }
+  drawTopEdges(context, cards, pixel);
+}
