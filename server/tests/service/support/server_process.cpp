@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/listening_line.h"
 
@@ -58,7 +60,8 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::str
   // Keep draining standard output into the log so the server never blocks on it.
   const int readFd = pipeFds[0];
   const std::string logPath = logPath_.string();
-  if (fork() == 0) {
+  logForwarder_ = fork();
+  if (logForwarder_ == 0) {
     const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     char buffer[4096];
     ssize_t count;
@@ -76,7 +79,22 @@ void ServerProcess::stop(int signal) {
   if (pid_ <= 0) return;
   kill(pid_, signal);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  // A service that does not stop on its own is a fault for the test to
+  // report, not a reason for the whole run to hang.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The service's last words reach the log once the forwarder has passed them on.
+  if (logForwarder_ > 0) {
+    waitpid(logForwarder_, nullptr, 0);
+    logForwarder_ = -1;
+  }
   exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   pid_ = -1;
 }
