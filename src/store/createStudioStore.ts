@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import type { Chapter, Project, ProviderSettings, User } from '../types';
+import type { DeferredWrites } from './deferredWrites';
 import { STUDIO_STORAGE_KEY, loadStudioData, serializeStudio, type StudioData } from './studioRecord';
 
 export interface StudioActions {
@@ -21,13 +22,30 @@ function dataOf(store: Store): StudioData {
   return { user, projects, currentProjectId, chapters, settings };
 }
 
-export function createStudioStore(storage: KeyValueStore, defaults: ProviderSettings) {
+export function createStudioStore(storage: KeyValueStore, defaults: ProviderSettings, later: DeferredWrites) {
   return create<Store>()((set, get) => {
+    const write = () => storage.setItem(STUDIO_STORAGE_KEY, serializeStudio(dataOf(get())));
     // The change takes effect in memory first; a failed write is then raised
-    // to whoever called the action.
-    const commit = (change: Partial<StudioData> | ((store: Store) => Partial<StudioData>)) => {
+    // to whoever called the action. The write holds every field, so one
+    // still waiting for a chapter change is done by it.
+    const commit = (change: Partial<StudioData>) => {
       set(change);
-      storage.setItem(STUDIO_STORAGE_KEY, serializeStudio(dataOf(get())));
+      later.drop(STUDIO_STORAGE_KEY);
+      write();
+    };
+    // Chapters change at every keystroke and are never read back from the
+    // device (the service owns them), so their write waits for a quiet moment
+    // instead of serialising a long chapter per key.
+    const commitChapters = (change: (store: Store) => Partial<StudioData>) => {
+      set(change);
+      later.defer(STUDIO_STORAGE_KEY, () => {
+        try {
+          write();
+        } catch (error) {
+          // Nobody is left to tell: the chapters are in memory and on their way to the service.
+          console.warn('The studio state could not be written to this device.', error);
+        }
+      });
     };
     return {
       ...loadStudioData(storage.getItem(STUDIO_STORAGE_KEY), defaults),
@@ -35,13 +53,12 @@ export function createStudioStore(storage: KeyValueStore, defaults: ProviderSett
       logout: () => commit({ user: null, projects: [], chapters: [], currentProjectId: '', settings: defaults }),
       setProjects: (projects) => commit({ projects }),
       setCurrentProject: (currentProjectId) => commit({ currentProjectId }),
-      setChapters: (chapters) => commit({ chapters }),
+      setChapters: (chapters) => commitChapters(() => ({ chapters })),
       updateChapter: (id, patch) =>
-        commit((store) => ({
+        commitChapters((store) => ({
           chapters: store.chapters.map((chapter) => (chapter.id === id ? { ...chapter, ...patch } : chapter)),
         })),
       saveSettings: (settings) => commit({ settings: { ...settings, apiKey: '' } }),
     };
   });
 }
-

@@ -1,5 +1,6 @@
 import type { ProviderSettings } from '../types';
 import { createStudioStore, type KeyValueStore } from './createStudioStore';
+import { pageWrites } from './deferredWrites';
 import { providerDefaults } from './studioRecord';
 
 export type { Store, StudioActions } from './createStudioStore';
@@ -15,4 +16,4 @@ function pageStorage(): KeyValueStore {
 }
 
 /** The studio's one shared state, loaded from the page's storage before the first render. */
-export const useStudio = createStudioStore(pageStorage(), defaultProviderSettings);
+export const useStudio = createStudioStore(pageStorage(), defaultProviderSettings, pageWrites);

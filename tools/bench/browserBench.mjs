@@ -113,12 +113,18 @@ export async function openPage(debuggerUrl) {
   return { page, evaluate, until, cpuTime };
 }
 
-/** Signs the page in with a session token and waits for the studio. */
+/**
+ * Signs the page in with a session token the way the service's own page holds
+ * it (the session cookie and the signed-in mark) and waits for the studio.
+ */
 export async function signIn({ page, evaluate, until }, origin, token, stored = {}) {
+  await page('Network.setCookie', {
+    name: 'tovani_session', value: token, url: `${origin}/api`, path: '/api', httpOnly: true, sameSite: 'Strict',
+  });
   await page('Page.navigate', { url: origin + '/' });
   await until(`document.readyState === 'complete'`);
   await evaluate(`(() => {
-    localStorage.setItem('tovani-session', ${JSON.stringify(token)});
+    localStorage.setItem('tovani-signed-in-v1', '1');
     for (const [key, value] of Object.entries(${JSON.stringify(stored)})) localStorage.setItem(key, value);
   })()`);
   await page('Page.reload');

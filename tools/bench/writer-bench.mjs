@@ -127,8 +127,12 @@ async function main() {
       return send(input, init);
     };
   });
+  // Signed in as the service's own page is: the session cookie and the signed-in mark.
+  await page.context().addCookies([
+    { name: 'tovani_session', value: token, domain: new URL(origin).hostname, path: '/api', httpOnly: true, sameSite: 'Strict' },
+  ]);
   await page.goto(origin + '/');
-  await page.evaluate((value) => localStorage.setItem('tovani-session', value), token);
+  await page.evaluate(() => localStorage.setItem('tovani-signed-in-v1', '1'));
   await page.reload();
   await page.getByRole('button', { name: '项目空间' }).click();
   await page.getByRole('article', { name: '长篇基准' }).click();

@@ -1,6 +1,7 @@
 import { memo } from 'react';
 import { CircleAlert, Copy, GitBranch, Sparkles } from 'lucide-react';
 import type { ChatEntry } from './chatRecords';
+import { ChatText } from './ChatText';
 
 interface MessageBubbleProps {
   entry: ChatEntry;
@@ -15,7 +16,7 @@ export const MessageBubble = memo(function MessageBubble({ entry, onCopy, onBran
     return (
       <article className="chat-message user">
         <div className="chat-bubble">
-          <div className="chat-text">{entry.text}</div>
+          <ChatText text={entry.text} />
         </div>
       </article>
     );
@@ -26,7 +27,7 @@ export const MessageBubble = memo(function MessageBubble({ entry, onCopy, onBran
         <Sparkles size={15} />
       </span>
       <div className="chat-bubble">
-        <div className="chat-text">{entry.text}</div>
+        <ChatText text={entry.text} />
         {entry.incomplete && (
           <p className="chat-incomplete" role="note">
             <CircleAlert size={14} />

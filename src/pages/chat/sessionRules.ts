@@ -18,8 +18,17 @@ export function requestMessages(entries: ChatEntry[]): ChatMessage[] {
   return entries.map((entry) => ({ role: entry.role, content: entry.text }));
 }
 
+// Message lists are replaced, never changed in place: while an answer streams
+// the session column counts only the list that changed, not all of them per piece.
+const questionCounts = new WeakMap<ChatEntry[], number>();
+
 export function questionCount(session: ChatSession): number {
-  return session.messages.reduce((count, entry) => count + (entry.role === 'user' ? 1 : 0), 0);
+  let count = questionCounts.get(session.messages);
+  if (count === undefined) {
+    count = session.messages.reduce((sum, entry) => sum + (entry.role === 'user' ? 1 : 0), 0);
+    questionCounts.set(session.messages, count);
+  }
+  return count;
 }
 
 function lastIndexOfRole(messages: ChatEntry[], role: ChatEntry['role']): number {

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { createStudioStore } from '../../store/createStudioStore';
+import { deferredWrites } from '../../store/deferredWrites';
 import { providerDefaults } from '../../store/studioRecord';
 
 // A device whose storage is full: every write of the studio record fails.
@@ -13,6 +14,7 @@ vi.mock('../../store/studio', () => ({
       },
     },
     providerDefaults('https://api.example.com/v1'),
+    deferredWrites(() => () => {}),
   ),
 }));
 

@@ -14,6 +14,11 @@ interface ChapterTextBoxProps {
   handle: Ref<TextBoxHandle>;
 }
 
+// Beyond this length the browser's spell checker, which goes over the whole
+// text at every keystroke, costs more than a frame; it has nothing to offer
+// Chinese prose anyway.
+const SPELL_CHECK_UP_TO = 20_000;
+
 export function ChapterTextBox({ value, readOnly, onText, handle }: ChapterTextBoxProps) {
   const field = useImeSafeField<HTMLTextAreaElement>(value, onText);
   const hadCaret = useRef(false);
@@ -45,6 +50,7 @@ export function ChapterTextBox({ value, readOnly, onText, handle }: ChapterTextB
       aria-label="正文"
       placeholder="从这里开始写作…"
       readOnly={readOnly}
+      spellCheck={value.length <= SPELL_CHECK_UP_TO}
       onFocus={() => {
         hadCaret.current = true;
       }}

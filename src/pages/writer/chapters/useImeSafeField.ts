@@ -14,9 +14,14 @@ type Field = HTMLTextAreaElement | HTMLInputElement;
  */
 export function useImeSafeField<T extends Field>(value: string, onChange: (value: string) => void) {
   const ref = useRef<T>(null);
-  // Given to the field once: a later default would rewrite an untouched field behind our back.
   const [initial] = useState(value);
   const known = useRef(value);
+  // Put in by hand once, not as React's default value: React writes a default
+  // into the element again at every render, which for a long chapter is a
+  // copy of the whole text per keystroke.
+  useLayoutEffect(() => {
+    if (ref.current) ref.current.value = initial;
+  }, [initial]);
   const composing = useRef(false);
   const report = useRef(onChange);
   useLayoutEffect(() => {
@@ -55,7 +60,6 @@ export function useImeSafeField<T extends Field>(value: string, onChange: (value
 
   return {
     ref,
-    defaultValue: initial,
     onInput: (event: { nativeEvent: Event }) => {
       const composingNow = composing.current || (event.nativeEvent as InputEvent).isComposing;
       if (!composingNow) emit();

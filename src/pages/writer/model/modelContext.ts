@@ -21,18 +21,6 @@ export interface ModelContext<Model extends WriterState = WriterState> {
   reloadChapters(projectId: string): Promise<void>;
 }
 
-// The studio store writes itself to the device at every change and throws when
-// the device is full; the change holds in memory all the same, and chapter
-// text reaches the service by its own path, so such a failure is not the
-// writer's to report.
-function ignoringFullStorage(write: () => void) {
-  try {
-    write();
-  } catch {
-    // kept in memory
-  }
-}
-
 export function modelContext<Model extends WriterState>(
   set: StoreApi<Model>['setState'],
   get: () => Model,
@@ -47,8 +35,8 @@ export function modelContext<Model extends WriterState>(
     alive: (projectId) => !isClosed() && get().projectId === projectId,
     scope: () => saveScope(studio().user?.id, get().projectId),
     chapters: () => studio().chapters,
-    setChapters: (chapters) => ignoringFullStorage(() => studio().setChapters(chapters)),
-    updateChapter: (id, patch) => ignoringFullStorage(() => studio().updateChapter(id, patch)),
+    setChapters: (chapters) => studio().setChapters(chapters),
+    updateChapter: (id, patch) => studio().updateChapter(id, patch),
     async reloadChapters(projectId) {
       const listed = await deps.api.listChapters(projectId);
       if (!context.alive(projectId)) return;

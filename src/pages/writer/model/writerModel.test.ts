@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createStudioStore } from '../../../store/createStudioStore';
+import { deferredWrites } from '../../../store/deferredWrites';
 import { providerDefaults } from '../../../store/studioRecord';
 import type { Chapter } from '../../../types';
 import type { WritingStructure } from '../plan/planTypes';
@@ -31,6 +32,7 @@ function setUp(kind: WriterKind = 'novel', plan: WritingStructure | null = PLAN)
   const studio = createStudioStore(
     { getItem: (key) => values.get(key) ?? null, setItem: (key, value) => void values.set(key, value) },
     providerDefaults('https://api.example.com/v1'),
+    deferredWrites(() => () => {}),
   );
   studio.getState().setUser({ id: 'u1', name: '作者', email: 'a@example.com', role: 'creator' });
   const api = {
