@@ -1,5 +1,6 @@
 // Plugs the panels into the desk's frame. Imported before the frame so that the toolbar sees them.
 import { deskFeatures } from '../frame/features';
+import { AxisOverlay } from './cameras/AxisOverlay';
 import { CharacterMenu } from './characterMenu/CharacterMenu';
 import { Inspector } from './inspector/Inspector';
 import { ModelLibrary } from './models/ModelLibrary';
@@ -10,6 +11,7 @@ import { copySelection, deleteSelection, pasteClipboard } from './objects/object
 import { SceneTree } from './sceneTree/SceneTree';
 import './panels.css';
 import './scene.css';
+import './cameras/cameras.css';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
@@ -19,4 +21,4 @@ deskFeatures.importLocalModel = (desk, file) => importFromChooser(desk, [file], 
 deskFeatures.copySelection = copySelection;
 deskFeatures.pasteClipboard = pasteClipboard;
 deskFeatures.deleteSelection = deleteSelection;
-deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), NoticeBar];
+deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), NoticeBar, AxisOverlay];

@@ -162,6 +162,8 @@ let last: { project: DirectorProject; time: number; preview: KeyframePreview | n
  */
 export function evaluateProjectAt(project: DirectorProject, time: number, preview: KeyframePreview | null = null): EvaluatedScene {
   if (last && last.project === project && last.time === time && last.preview === preview) return last.scene;
+  // A scene already evaluated has its animation baked in: it stands the same at every time.
+  if (last && last.scene.project === project && project !== last.project) return last.scene;
   const scene = evaluate(project, time, preview);
   last = { project, time, preview, scene };
   return scene;
