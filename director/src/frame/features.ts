@@ -30,6 +30,8 @@ export interface DeskFeatures {
   pasteClipboard?(desk: Desk): void;
   deleteSelection?(desk: Desk): void;
   togglePlayback?(desk: Desk): void;
+  /** Records the timeline through the active camera position and sends the video to the canvas. */
+  exportVideo?(desk: Desk): Promise<void>;
 }
 
 export const deskFeatures: DeskFeatures = {};

@@ -12,6 +12,7 @@ import { SceneTree } from './sceneTree/SceneTree';
 import './panels.css';
 import './scene.css';
 import './cameras/cameras.css';
+import './timeline/install';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
