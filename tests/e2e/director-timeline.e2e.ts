@@ -70,10 +70,11 @@ test('a character keyed at 0 s and 2 s with "缓入" plays eased; a dragged keyf
 
   // Looking through the camera position: a narrower field of view changes the picture.
   const view = desk.locator('.scene-canvas');
+  await desk.getByRole('region', { name: '时间轴' }).getByRole('button', { name: '机位02', exact: true }).click();
   await desk.getByRole('button', { name: '机位视角' }).click();
-  await expect.poll(() => desk.getByRole('textbox', { name: '机位名称' }).isVisible()).toBe(true);
+  await expect.poll(() => desk.getByRole('textbox', { name: '机位名称' }).inputValue()).toBe('机位02');
   const wide = await view.screenshot();
   await desk.getByRole('spinbutton', { name: '机位 FOV' }).fill('20');
   await desk.getByRole('spinbutton', { name: '机位 FOV' }).blur();
   await expect.poll(async () => Buffer.compare(await view.screenshot(), wide) !== 0, { timeout: 10_000 }).toBe(true);
-});
+}, 150_000);

@@ -34,7 +34,15 @@ export function PresetMenu({
   const top = Math.max(WINDOW_MARGIN, Math.min(at.y, window.innerHeight - MENU_HEIGHT - WINDOW_MARGIN));
   const active = presetOfSegment(from.easing?.outgoing, to.easing?.incoming);
   return (
-    <div ref={menu} className="preset-menu" role="dialog" aria-label="预设曲线" style={{ left, top, width: MENU_WIDTH, height: MENU_HEIGHT }}>
+    // Presses inside stay here: the track area under the menu would take them as presses on empty space.
+    <div
+      ref={menu}
+      className="preset-menu"
+      role="dialog"
+      aria-label="预设曲线"
+      style={{ left, top, width: MENU_WIDTH, height: MENU_HEIGHT }}
+      onPointerDown={(event) => event.stopPropagation()}
+    >
       <header>
         预设曲线
         <button type="button" aria-label="关闭预设曲线" onClick={onClose}>
