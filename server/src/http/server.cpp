@@ -181,7 +181,8 @@ HttpServer::HttpServer(const HttpServerConfig& config, Router& api)
       workers_(config.workerThreads),
       longWork_(config.longWorkThreads),
       bodyBudget_(config.limits.bodyBudgetBytes),
-      acceptor_(io_) {
+      acceptor_(io_),
+      stopSignals_(io_, SIGINT, SIGTERM) {
   const tcp::endpoint endpoint(asio::ip::make_address(config.host), config.port);
   acceptor_.open(endpoint.protocol());
   acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -209,8 +210,7 @@ void HttpServer::addLane(const std::string& name, unsigned threads, std::size_t 
 void HttpServer::checkSessionsWith(std::function<bool(const Request&)> signedIn) { signedIn_ = std::move(signedIn); }
 
 void HttpServer::run(unsigned ioThreads) {
-  asio::signal_set signals(io_, SIGINT, SIGTERM);
-  signals.async_wait([this](const boost::system::error_code&, int) {
+  stopSignals_.async_wait([this](const boost::system::error_code&, int) {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     io_.stop();

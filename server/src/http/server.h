@@ -3,6 +3,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <atomic>
@@ -96,6 +97,9 @@ class HttpServer {
   BodyBudget bodyBudget_;
   std::atomic<std::size_t> connections_{0};
   boost::asio::ip::tcp::acceptor acceptor_;
+  // Taken when the server is made, before the service says it listens: a stop
+  // asked for at once then ends the service cleanly instead of killing it.
+  boost::asio::signal_set stopSignals_;
 };
 
 }  // namespace tovani

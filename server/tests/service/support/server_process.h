@@ -34,7 +34,9 @@ class ServerProcess {
   const std::string& origin() const { return origin_; }
   pid_t pid() const { return pid_; }
   std::string log() const;
-  void stop(int signal = 15);  // SIGTERM by default; waits for the exit
+  // SIGTERM by default; waits for the exit, and kills the service if a
+  // polite signal has not ended it within a minute (exitStatus() then says so).
+  void stop(int signal = 15);
   int exitStatus() const { return exitStatus_; }
 
  private:

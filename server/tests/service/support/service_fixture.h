@@ -20,6 +20,7 @@ class ServiceTest : public ::testing::Test {
   // Stops the service and starts it again on the same data directory.
   void restart(std::vector<std::string> extraArgs = {}) {
     server_->stop();
+    EXPECT_EQ(server_->exitStatus(), 0) << "the service did not stop cleanly:\n" << server_->log();
     server_.reset();
     start(std::move(extraArgs));
   }
