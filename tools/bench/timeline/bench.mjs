@@ -20,6 +20,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 const line = (label, s, unit) => `${label}: p50 ${ms(s.p50)}, p95 ${ms(s.p95)}, max ${ms(s.max)} over ${s.frames} ${unit}`;
 console.log(`20 s timeline, ${result.characters} characters (position, rotation, pose) and ${result.cameras} camera positions, ${result.tracks} tracks; Chromium with software rendering`);
 console.log(line('evaluation and scene update per time step (target p95 < 4 ms)', result.perStep, 'time steps'));
+console.log(line('of which the evaluation of the project', result.evaluation, 'time steps'));
 console.log(line('playback frame JavaScript including the draw call', result.frameScript, 'frames'));
 const dropped = Math.max(0, result.expectedFrames - result.shownFrames);
 console.log(`frames dropped over ${options.playSeconds} s of playback: ${dropped} of ${result.expectedFrames} (${result.shownFrames} shown)`);

@@ -115,12 +115,15 @@ async function runBench(options: { steps: number; playSeconds: number }) {
   });
 
   const perStep: number[] = [];
+  const evaluation: number[] = [];
   let time = 0;
   for (let step = 0; step < options.steps; step += 1) {
     await nextTask();
     const start = performance.now();
     time = (time + 1 / 60) % DURATION;
     state = { ...state, timelineTime: time };
+    evaluateState(state);
+    evaluation.push(performance.now() - start);
     update();
     for (const mesh of skinned) mesh.skeleton.update();
     perStep.push(performance.now() - start);
@@ -150,6 +153,7 @@ async function runBench(options: { steps: number; playSeconds: number }) {
     cameras: state.project.cameras.length,
     tracks: state.project.timeline.tracks.length,
     perStep: summary(perStep),
+    evaluation: summary(evaluation),
     frameScript: summary(frameScripts),
     expectedFrames: Math.round(options.playSeconds * 60),
     shownFrames: shown,
