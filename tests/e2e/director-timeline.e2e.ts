@@ -7,10 +7,11 @@ const env = useServiceAndBrowser();
 const SCOPE = 'tovani-时间轴';
 const PLACEHOLDER = { actors: [], cameras: [], showGrid: true };
 
-/** Presses the ruler at a time: the ruler spans the whole duration (10 s) at the panel's zoom. */
+/** Where the ruler shows a time, read from its tick labels (the timeline lasts 10 s). */
 async function rulerPoint(desk: Frame, seconds: number) {
-  const box = (await desk.locator('.timeline-ruler').boundingBox())!;
-  return { x: box.x + (seconds / 10) * box.width, y: box.y + box.height / 2 };
+  const zero = (await desk.locator('.ruler-tick.major').first().boundingBox())!;
+  const ten = (await desk.locator('.ruler-tick.major').last().boundingBox())!;
+  return { x: zero.x + (seconds / 10) * (ten.x - zero.x), y: zero.y };
 }
 
 async function seek(harness: DeskHarness, seconds: number) {

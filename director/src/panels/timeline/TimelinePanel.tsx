@@ -26,6 +26,8 @@ import { usePlayback } from './usePlayback';
 const ITEM_ICONS: Record<ItemKind, typeof Box> = { object: Box, character: User, crowd: Users, camera: Video };
 const RANGE_GRIP_PX = 8;
 const FRAME = 1 / 30;
+/** Keeps markers at 0 s and at the end whole inside the track area. */
+const EDGE_INSET = 10;
 /** Room kept above the panel for the view when it is dragged taller. */
 const VIEW_RESERVE = 160;
 
@@ -91,10 +93,11 @@ export function TimelinePanel() {
   }, []);
 
   const width = visibleWidth * zoom;
-  const xOf = (t: number) => (t / duration) * width;
+  const span = width - 2 * EDGE_INSET;
+  const xOf = (t: number) => EDGE_INSET + (t / duration) * span;
   const timeAt = (clientX: number) => {
     const box = content.current!.getBoundingClientRect();
-    return ((clientX - box.left) / width) * duration;
+    return ((clientX - box.left - EDGE_INSET) / span) * duration;
   };
 
   // Wheel: Ctrl or Cmd zooms around the pointer, otherwise the tracks scroll sideways.
@@ -326,7 +329,7 @@ export function TimelinePanel() {
               editor={editor}
               property={property}
               duration={duration}
-              width={width}
+              width={span}
               disabled={exporting}
               selectedTime={selected?.rowKey === rowKey ? selected.time : null}
               onPressKeyframe={(at, event) => pressKeyframe([property.target], at, rowKey)(event)}
