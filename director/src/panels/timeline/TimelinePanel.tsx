@@ -349,7 +349,7 @@ export function TimelinePanel() {
         <div className="timeline-ruler-viewport" ref={ruler}>
           <div className="timeline-ruler" style={{ width }} onPointerDown={stopAndSeek}>
             {ticks.map((tick) => (
-              <span key={`${tick.time}:${tick.size}`} className={`ruler-tick ${tick.size}`} style={{ left: xOf(tick.time) }}>
+              <span key={`${tick.time}:${tick.size}`} className={tick.time === duration ? `ruler-tick ${tick.size} ruler-end` : `ruler-tick ${tick.size}`} style={{ left: xOf(tick.time) }}>
                 {tick.label && <span className="ruler-label">{tick.label}</span>}
               </span>
             ))}
