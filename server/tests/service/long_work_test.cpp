@@ -7,7 +7,6 @@ namespace tovani::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 const std::string kQuestion = R"({"messages":[{"role":"user","content":"讲个故事"}]})";
 
@@ -41,9 +40,16 @@ TEST_F(LeavingTest, LeavingStopsTheProviderCallAndKeepsNothing) {
     } else {
       provider().control("fail", {{"rules", {{{"path", "/chat/completions"}, {"hang", true}}}}});
     }
-    StreamReader reader(user.origin() + item.path, user.token(), item.body, milliseconds(800));
+    StreamReader reader(user.origin() + item.path, user.token(), item.body);
+    // Leave only once the call is with the provider (and, for the stream, once
+    // the answer is coming): on a busy machine a fixed wait may end before that.
+    ASSERT_TRUE(waitUntil([&] { return !provider().requests().empty(); })) << item.name;
+    if (item.midStream) {
+      ASSERT_TRUE(waitUntil([&] { return reader.received().find("data: {\"text\"") != std::string::npos; }))
+          << reader.received();
+    }
+    reader.leave();
     reader.join();
-    if (item.midStream) EXPECT_NE(reader.received().find("data: {\"text\""), std::string::npos) << reader.received();
     const auto left = Clock::now();
     EXPECT_TRUE(waitUntil([&] { return lastProviderCallAborted(provider()); }, std::chrono::seconds(5))) << item.name;
     EXPECT_LT(Clock::now() - left, std::chrono::seconds(2)) << item.name;

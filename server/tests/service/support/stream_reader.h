@@ -20,6 +20,8 @@ class StreamReader {
   StreamReader& operator=(const StreamReader&) = delete;
 
   std::string received();
+  // Closes the connection as a client that goes away would; join() to wait for it.
+  void leave() { leaving_ = true; }
   void join();
   long status() const { return status_; }
 
@@ -31,6 +33,7 @@ class StreamReader {
   std::mutex mutex_;
   std::string received_;
   std::atomic<long> status_{0};
+  std::atomic<bool> leaving_{false};
   std::thread thread_;
 };
 
