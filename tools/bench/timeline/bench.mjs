@@ -8,8 +8,8 @@ const options = { steps: 600, playSeconds: 20 };
 const here = dirname(fileURLToPath(import.meta.url));
 const result = await withBenchPage(here, { viewport: { width: 960, height: 600 } }, async (page) => {
   page.setDefaultTimeout(600_000);
-  await page.waitForFunction(() => typeof window.runBench === 'function');
-  return page.evaluate((counts) => window.runBench(counts), options);
+  await page.waitForFunction(() => typeof window.timelineBench === 'function');
+  return page.evaluate((counts) => window.timelineBench(counts), options);
 });
 
 if (result.characters !== 40 || result.cameras !== 3) {

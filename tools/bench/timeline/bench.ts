@@ -6,6 +6,7 @@
 import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type SkinnedMesh } from 'three';
 import { addCameraShot } from '../../../director/src/core/cameras/addCameraShot';
 import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
+import { newCharacter } from '../../../director/src/core/objects/addCharacter';
 import type { DirectorObject, Keyframe, TimelineTrack } from '../../../director/src/core/project/types';
 import { findPosePreset } from '../../../director/src/core/rig/presets';
 import { evaluateState } from '../../../director/src/core/timeline/evaluate';
@@ -28,24 +29,11 @@ const keys = (value: (k: number) => unknown, easing = false): Keyframe[] =>
     ...(easing && k % 2 === 0 ? { easing: { outgoing: [0.42, 0] as [number, number], incoming: [0, 0] as [number, number] } } : {}),
   }));
 
-function character(i: number): DirectorObject {
-  return {
-    id: `char_preset_${i + 10}`,
-    name: `角色${i + 10}`,
-    kind: 'character',
-    visible: true,
-    locked: false,
-    transform: { position: [0, 0, 0], rotation: [0, 0, 0], scale: [1, 1, 1] },
-    bodyType: 'mannequin',
-    color: '#4F8EF7',
-    characterRig: { rigType: 'ue4-mannequin', posePresetId: 'stand', controls: {} },
-  };
-}
-
 function benchState(): DirectorState {
   let state: DirectorState = { ...defaultWorkspace(), ...freshRuntime() };
   state = addCameraShot()(addCameraShot()(state));
-  const cast = Array.from({ length: CHARACTERS }, (_, i) => character(i));
+  const cast: DirectorObject[] = [];
+  for (let i = 0; i < CHARACTERS; i += 1) cast.push(newCharacter([...state.project.objects, ...cast], 'mannequin', [0, 0, 0]));
   const tracks: TimelineTrack[] = cast.flatMap((member, i) => {
     const x = (i % 8) * 1.5 - 5;
     const z = Math.floor(i / 8) * 1.5;
@@ -162,7 +150,7 @@ async function runBench(options: { steps: number; playSeconds: number }) {
 
 declare global {
   interface Window {
-    runBench: typeof runBench;
+    timelineBench: typeof runBench;
   }
 }
-window.runBench = runBench;
+window.timelineBench = runBench;
