@@ -78,7 +78,7 @@ export class ObjectGizmo {
   private readonly onRelease = () => {
     this.editor.endUndoBatch();
     this.view.holdOrbit(false);
-    this.sync(this.editor.getState());
+    this.sync(this.view.shownState(this.editor.getState()));
   };
 
   // Scaling a marker only changes how big it is drawn; moving and turning it moves the camera position.
