@@ -5,6 +5,7 @@ import { TRACKED, TRANSIENT, UNTRACKED } from '../../core/editor/editor';
 import type { DirectorState } from '../../core/editor/state';
 import type { TrackTarget } from '../../core/project/types';
 import { selectCrowd, selectObject } from '../../core/selection/selection';
+import { trackKey } from '../../core/timeline/keyframes';
 import { sameTime, snapTime } from '../../core/timeline/time';
 import {
   moveTimelineKeyframes,
@@ -59,10 +60,10 @@ export function TimelinePanel() {
   const desk = useDesk();
   const { editor } = desk;
   const project = useDeskState((state) => state.project);
-  const time = useDeskState((state) => state.timelineTime);
   const playing = useDeskState((state) => state.timelinePlaying);
   const exporting = useDeskState((state) => state.timelineExporting);
   const highlighted = useDeskState(highlightedKey);
+  const preview = useDeskState((state) => state.timelineKeyframePreview);
   const duration = project.timeline.durationSeconds;
   const items = useMemo(() => timelineItems(project), [project]);
 
@@ -272,7 +273,6 @@ export function TimelinePanel() {
       const rowKey = propertyKey(item, property);
       const curveOpen = curves.has(rowKey);
       const curveable = property.keyframes.length >= 2;
-      const keyed = hasKeyframeAt(property, time);
       listRows.push(
         <div key={rowKey} className="timeline-row timeline-property">
           <button
@@ -285,24 +285,14 @@ export function TimelinePanel() {
             <Spline size={13} aria-hidden />
           </button>
           <span className="timeline-property-label">{property.label}</span>
-          <button
-            type="button"
-            className={keyed ? 'timeline-icon-button keyframe-toggle keyed' : 'timeline-icon-button keyframe-toggle'}
-            aria-label={`${item.name} ${property.label} ${keyed ? '删除' : '添加'}关键帧`}
-            disabled={exporting}
-            onClick={(event) => {
-              editor.apply(toggleTimelineKeyframes([property.target]), TRACKED);
-              event.currentTarget.blur();
-            }}
-          >
-            <Diamond size={12} aria-hidden fill={keyed ? 'currentColor' : 'none'} />
-          </button>
+          <KeyframeToggle itemName={item.name} property={property} disabled={exporting} />
         </div>,
       );
       trackRows.push(
         <div key={rowKey} className="timeline-row timeline-property-track" onPointerDown={stopAndSeek}>
           {property.keyframes.map((keyframe) => {
-            const at = shownTime(item, keyframe.time);
+            const dragged = preview && sameTime(keyframe.time, preview.from) && preview.targets.some((target) => trackKey(target) === trackKey(property.target));
+            const at = dragged ? preview.to : shownTime(item, keyframe.time);
             const isSelected = selected?.rowKey === rowKey && sameTime(selected.time, keyframe.time);
             return (
               <button
@@ -353,7 +343,7 @@ export function TimelinePanel() {
                 {tick.label && <span className="ruler-label">{tick.label}</span>}
               </span>
             ))}
-            <span className="timeline-playhead-grip" style={{ left: xOf(time) }} />
+            <PlayheadMark className="timeline-playhead-grip" xOf={xOf} />
           </div>
         </div>
       </div>
@@ -369,19 +359,59 @@ export function TimelinePanel() {
             onPointerDown={(event) => event.button === 0 && editor.apply(selectObject(null), UNTRACKED)}
           >
             {trackRows}
-            <div
-              className="timeline-playhead"
-              role="slider"
-              aria-label="时间轴播放头"
-              aria-valuenow={Number(time.toFixed(2))}
-              aria-valuemin={0}
-              aria-valuemax={duration}
-              style={{ left: xOf(time) }}
-              onPointerDown={stopAndSeek}
-            />
+            <PlayheadMark className="timeline-playhead" xOf={xOf} duration={duration} onPointerDown={stopAndSeek} />
           </div>
         </div>
       </div>
     </div>
+  );
+}
+
+// The parts that follow the current time re-render on their own, so playback does not redraw the lists.
+
+function KeyframeToggle({ itemName, property, disabled }: { itemName: string; property: TimelineProperty; disabled: boolean }) {
+  const { editor } = useDesk();
+  const keyed = useDeskState((state) => hasKeyframeAt(property, state.timelineTime));
+  return (
+    <button
+      type="button"
+      className={keyed ? 'timeline-icon-button keyframe-toggle keyed' : 'timeline-icon-button keyframe-toggle'}
+      aria-label={`${itemName} ${property.label} ${keyed ? '删除' : '添加'}关键帧`}
+      disabled={disabled}
+      onClick={(event) => {
+        editor.apply(toggleTimelineKeyframes([property.target]), TRACKED);
+        event.currentTarget.blur();
+      }}
+    >
+      <Diamond size={12} aria-hidden fill={keyed ? 'currentColor' : 'none'} />
+    </button>
+  );
+}
+
+/** The playhead line over the tracks (a slider when `duration` is given) or its mark on the ruler. */
+function PlayheadMark({
+  className,
+  xOf,
+  duration,
+  onPointerDown,
+}: {
+  className: string;
+  xOf(time: number): number;
+  duration?: number;
+  onPointerDown?(event: ReactPointerEvent): void;
+}) {
+  const time = useDeskState((state) => state.timelineTime);
+  if (duration === undefined) return <span className={className} style={{ left: xOf(time) }} />;
+  return (
+    <div
+      className={className}
+      role="slider"
+      aria-label="时间轴播放头"
+      aria-valuenow={Number(time.toFixed(2))}
+      aria-valuemin={0}
+      aria-valuemax={duration}
+      style={{ left: xOf(time) }}
+      onPointerDown={onPointerDown}
+    />
   );
 }
