@@ -13,9 +13,12 @@ constexpr const char* kPng =
     "data:image/png;base64,"
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
+// Sessions end after 10 idle seconds: short enough to let one expire on
+// purpose, long enough that the active users' sessions outlast the pauses of
+// a busy machine between their requests.
 class ProtectedRoutesTest : public AiServiceTest {
  protected:
-  std::vector<std::string> extraArgs() const override { return {"--session-idle", "3"}; }
+  std::vector<std::string> extraArgs() const override { return {"--session-idle", "10"}; }
 };
 
 std::string idOf(const HttpResponse& response) {
@@ -26,7 +29,7 @@ std::string idOf(const HttpResponse& response) {
 TEST_F(ProtectedRoutesTest, EveryProtectedRouteRefusesMissingAndExpiredTokensAndOtherUsersResources) {
   // A session that ends before the table runs; the others are made afterwards.
   ApiClient expired = signedIn("gone@example.com");
-  std::this_thread::sleep_for(3300ms);
+  std::this_thread::sleep_for(10300ms);
 
   ApiClient ann = userWithKey("ann@example.com");
   ApiClient bob = signedIn("bob@example.com");

@@ -60,7 +60,8 @@ ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::str
   // Keep draining standard output into the log so the server never blocks on it.
   const int readFd = pipeFds[0];
   const std::string logPath = logPath_.string();
-  if (fork() == 0) {
+  logForwarder_ = fork();
+  if (logForwarder_ == 0) {
     const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     char buffer[4096];
     ssize_t count;
@@ -88,6 +89,11 @@ void ServerProcess::stop(int signal) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The service's last words reach the log once the forwarder has passed them on.
+  if (logForwarder_ > 0) {
+    waitpid(logForwarder_, nullptr, 0);
+    logForwarder_ = -1;
   }
   exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   pid_ = -1;

@@ -41,6 +41,7 @@ class ServerProcess {
 
  private:
   pid_t pid_ = -1;
+  pid_t logForwarder_ = -1;  // copies the service's standard output into the log
   std::string origin_;
   std::filesystem::path logPath_;
   int exitStatus_ = -1;
