@@ -348,7 +348,13 @@ export function TimelinePanel() {
         </div>
       </div>
       <div className="timeline-body">
-        <div className="timeline-list" ref={list} onWheel={(event) => (tracks.current!.scrollTop += event.deltaY)}>
+        <div
+          className="timeline-list"
+          ref={list}
+          onWheel={(event) => (tracks.current!.scrollTop += event.deltaY)}
+          // A focused row can scroll the list into view by itself; the tracks follow it.
+          onScroll={() => (tracks.current!.scrollTop = list.current!.scrollTop)}
+        >
           {items.length === 0 ? <p className="timeline-empty">添加角色、模型或机位后即可制作动画</p> : listRows}
         </div>
         <div className="timeline-tracks" ref={tracks} onScroll={syncScroll}>
