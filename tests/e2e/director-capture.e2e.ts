@@ -26,8 +26,6 @@ beforeAll(async () => {
   scratch = await mkdtemp(join(tmpdir(), 'director-capture-'));
   await serveUpdateManifest(env.browser.context);
   page = await openStudio(env.browser.context, env.server.origin);
-  page.on('console', (m) => console.log('CONSOLE', m.type(), m.text()));
-  page.on('pageerror', (e) => console.log('PAGEERROR', e.message));
   await register(page, newAccount());
   const scene = { ...createDefaultProject(), timeline: { durationSeconds: 2, tracks: [] } };
   projectId = await openSeededProject(page, env.server.origin, '导演台输出', {
@@ -51,7 +49,8 @@ async function probe(file: string) {
 
 test('a 2-second export through a camera position arrives as a video node of exactly 60 H.264 frames at 1280 × 720', async () => {
   await desk().getByRole('button', { name: '添加机位' }).click();
-  const exportButton = desk().getByRole('button', { name: '导出视频到画布' });
+  await desk().getByRole('button', { name: '时间轴', exact: true }).click();
+  const exportButton = desk().getByRole('region', { name: '时间轴' }).getByRole('button', { name: '导出视频到画布' });
   await exportButton.click();
   // Software rendering on a shared machine draws a few frames a second.
   await nodeCard(page, '机位02').waitFor({ timeout: 90_000 });

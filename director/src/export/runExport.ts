@@ -72,6 +72,3 @@ export async function runExport(desk: Desk, sceneAt: SceneAtTime): Promise<void>
     exportProgress.setState({ error: error instanceof ExportError ? error.message : VIDEO_MESSAGES.failed });
   }
 }
-
-/** Until the timeline animates the scene, every time shows the scene as it is. */
-export const unanimatedScene: SceneAtTime = (project) => project;

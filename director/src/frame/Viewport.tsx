@@ -13,7 +13,7 @@ export function Viewport() {
     const editing = attachSceneEditing(view, desk.editor);
     const sync = (state: ReturnType<typeof desk.editor.getState>) => {
       view.sync(state);
-      editing.sync(state);
+      editing.sync(view.shownState(state));
     };
     sync(desk.editor.getState());
     const unsubscribe = desk.editor.store.subscribe(sync);

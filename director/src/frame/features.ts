@@ -17,6 +17,9 @@ export interface ToolbarPopupProps {
 export interface DeskFeatures {
   sceneTree?: ComponentType;
   inspector?: ComponentType;
+  /** The screenshot parts of the camera inspector. */
+  cameraCaptureSection?: ComponentType<{ cameraId: string }>;
+  cameraCaptureOverview?: ComponentType<{ cameraId: string }>;
   timelinePanel?: ComponentType;
   /** Overlays drawn over the 3D view (axis gizmo, panorama load state). */
   viewportOverlays?: ComponentType[];

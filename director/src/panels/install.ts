@@ -1,6 +1,9 @@
 // Plugs the panels into the desk's frame. Imported before the frame so that the toolbar sees them.
-import { runExport, unanimatedScene } from '../export/runExport';
+import { evaluateProjectAt } from '../core/timeline/evaluate';
+import { runExport } from '../export/runExport';
 import { deskFeatures } from '../frame/features';
+import { AxisOverlay } from './cameras/AxisOverlay';
+import { CameraCaptureSection, CaptureOverview } from './capture/CameraCaptures';
 import { captureFromToolbar } from './capture/takeCapture';
 import { CharacterMenu } from './characterMenu/CharacterMenu';
 import { ExportProgressBar } from './export/ExportVideo';
@@ -18,6 +21,8 @@ import './scene.css';
 import './panorama/panorama.css';
 import './capture/capture.css';
 import './export/export.css';
+import './cameras/cameras.css';
+import './timeline/install';
 
 deskFeatures.inspector = Inspector;
 deskFeatures.sceneTree = SceneTree;
@@ -25,7 +30,10 @@ deskFeatures.characterMenu = CharacterMenu;
 deskFeatures.modelLibrary = ModelLibrary;
 deskFeatures.importLocalModel = (desk, file) => importFromChooser(desk, [file], true, showNotice);
 deskFeatures.captureFromToolbar = captureFromToolbar;
-deskFeatures.exportVideo = (desk) => runExport(desk, unanimatedScene);
+deskFeatures.cameraCaptureSection = CameraCaptureSection;
+deskFeatures.cameraCaptureOverview = CaptureOverview;
+// What plays is what is exported: every frame goes through the same evaluation as the view.
+deskFeatures.exportVideo = (desk) => runExport(desk, (project, time) => evaluateProjectAt(project, time).project);
 deskFeatures.copySelection = copySelection;
 deskFeatures.pasteClipboard = pasteClipboard;
 deskFeatures.deleteSelection = deleteSelection;
@@ -34,4 +42,4 @@ deskFeatures.importPanorama = (desk, file) =>
   importPanorama(desk, file).catch((error: unknown) => {
     if (error instanceof Error && error.message) showNotice(error.message);
   });
-deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), PanoramaErrorCard, ExportProgressBar, NoticeBar];
+deskFeatures.viewportOverlays = [...(deskFeatures.viewportOverlays ?? []), PanoramaErrorCard, ExportProgressBar, NoticeBar, AxisOverlay];

@@ -3,6 +3,9 @@ import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
 import { DEFAULT_DIRECTOR_VIEW, type ViewSnapshot } from '../core/cameras/cameraGeometry';
 import type { DirectorState } from '../core/editor/state';
 import { roundVec6 } from '../core/math/vec3';
+import { evaluateState } from '../core/timeline/evaluate';
+import { CameraMarkers } from './cameras/cameraMarkers';
+import { ViewSwitch } from './cameras/viewSwitch';
 import { createFrameScheduler } from './frameScheduler';
 import { FiguresLayer } from './mannequin/figuresLayer';
 import { PanoramaLayer } from './environment/panoramaLayer';
@@ -23,6 +26,8 @@ export class SceneView {
   readonly stage;
   readonly figures: FiguresLayer;
   readonly props: PropsLayer;
+  readonly viewSwitch: ViewSwitch;
+  private readonly cameraMarkers: CameraMarkers;
   private readonly labels: NameLabels;
   private readonly panorama: PanoramaLayer;
   private readonly layers;
@@ -59,6 +64,8 @@ export class SceneView {
     this.controls.dampingFactor = 0.08;
     this.controls.target.set(...view.target);
     this.controls.addEventListener('change', this.requestRender);
+    this.cameraMarkers = new CameraMarkers(this.stage, this.requestRender);
+    this.viewSwitch = new ViewSwitch(this.camera, this.controls, this.requestRender);
 
     this.scheduler = createFrameScheduler(() => this.draw());
     this.resizeObserver = new ResizeObserver(() => this.resize());
@@ -68,8 +75,9 @@ export class SceneView {
 
   readonly requestRender = () => this.scheduler.request();
 
-  /** Shows the state's scene settings; cheap when they did not change. */
-  sync(state: DirectorState) {
+  /** Shows the state as it is at its current time; cheap when nothing changed. */
+  sync(stored: DirectorState) {
+    const state = this.shownState(stored);
     const settings = state.project.scene;
     const panoramaShown = this.panorama.sync(state);
     if (settings !== this.shownScene || panoramaShown !== this.panoramaShown) {
@@ -83,8 +91,21 @@ export class SceneView {
     this.figures.sync(state);
     this.props.sync(state);
     this.labels.sync(state);
+    this.cameraMarkers.sync(state);
+    this.viewSwitch.sync(state);
     this.orbitAllowed = state.viewMode === 'director';
     this.updateOrbit();
+  }
+
+  private shown: { stored: DirectorState; state: DirectorState } | null = null;
+
+  /** The state with its project as the timeline shows it now; the same object while nothing changes. */
+  shownState(stored: DirectorState): DirectorState {
+    const project = evaluateState(stored).project;
+    if (this.shown?.stored === stored) return this.shown.state;
+    const state = project === stored.project ? stored : { ...stored, project };
+    this.shown = { stored, state };
+    return state;
   }
 
   holdOrbit(held: boolean) {
@@ -143,6 +164,8 @@ export class SceneView {
     this.props.dispose();
     this.labels.dispose();
     this.panorama.dispose();
+    this.cameraMarkers.dispose();
+    this.viewSwitch.dispose();
     this.scene.traverse(disposeObject);
     this.renderer.dispose();
     this.renderer.forceContextLoss();

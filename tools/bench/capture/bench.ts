@@ -9,7 +9,8 @@ import { DirectorApp } from '../../../director/src/DirectorApp';
 import { TRACKED } from '../../../director/src/core/editor/editor';
 import { addCrowdCharacters } from '../../../director/src/core/objects/crowd';
 import { exportProgress } from '../../../director/src/export/exportProgress';
-import { runExport, unanimatedScene } from '../../../director/src/export/runExport';
+import { evaluateProjectAt } from '../../../director/src/core/timeline/evaluate';
+import { runExport } from '../../../director/src/export/runExport';
 import { buildBackdrop } from '../../../director/src/view/environment/buildBackdrop';
 import type { VideoPayload } from '../../../director/src/core/protocol/messages';
 
@@ -36,7 +37,7 @@ async function exportTimeline() {
   let frames = 0;
   const unsubscribe = exportProgress.subscribe((progress) => (frames = Math.max(frames, progress.done)));
   const started = performance.now();
-  await runExport(desk, unanimatedScene);
+  await runExport(desk, (project, time) => evaluateProjectAt(project, time).project);
   const seconds = (performance.now() - started) / 1000;
   unsubscribe();
   const state = desk.editor.getState();

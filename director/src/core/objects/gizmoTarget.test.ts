@@ -14,7 +14,8 @@ it.each<[string, Change[], ReturnType<typeof gizmoTarget>]>([
   ['a locked character', [toggleObjectLocked('char_default_a'), selectObject('char_default_a')], null],
   ['a crowd with one locked member', [toggleObjectLocked('char_preset_3'), selectCrowd('crowd_1')], null],
   ['a crowd member on its own', [selectCrowd('crowd_1'), toggleObjectSelection('char_preset_3')], null],
-  ['a camera marker', [selectObject('cam_object_1')], null],
+  ['a camera marker, turned as drawn', [selectObject('cam_object_1')], { kind: 'camera', id: 'cam_1', transform: expect.objectContaining({ scale: [1, 1, 1] }), aimed: false }],
+  ['a locked camera marker', [toggleObjectLocked('cam_object_1'), selectObject('cam_object_1')], null],
   ['nothing', [selectObject(null)], null],
 ])('the gizmo for %s', (_, changes, target) => {
   expect(gizmoTarget(sceneAfter(crowd, ...changes))).toEqual(target);

@@ -1,9 +1,7 @@
 import type { DirectorTimeline, Keyframe, TimelineTrack, TrackTarget } from '../project/types';
-import { sameTime, snapTime } from './time';
+import { keyframeIndexAt, rewriteTrack, sameTarget } from './keyframes';
+import { snapTime } from './time';
 import { speed } from './speed';
-
-const sameTarget = (track: TrackTarget, target: TrackTarget) =>
-  track.targetType === target.targetType && track.targetId === target.targetId && track.property === target.property;
 
 /** The track of a target; when saved data holds several, the first one counts. */
 export function findTrack(tracks: readonly TimelineTrack[], target: TrackTarget): TimelineTrack | undefined {
@@ -46,7 +44,7 @@ export function writeTrackValue(
 ): DirectorTimeline {
   const at = snapTime(time, timeline.durationSeconds);
   const track = findTrack(timeline.tracks, target);
-  const existing = track?.keyframes.findIndex((keyframe) => sameTime(keyframe.time, at)) ?? -1;
+  const existing = track ? keyframeIndexAt(track.keyframes, at) : -1;
   if (!autoKey && existing < 0) return timeline;
 
   let keyframes: Keyframe[];
@@ -55,11 +53,5 @@ export function writeTrackValue(
   } else {
     keyframes = [...(track?.keyframes ?? []), { time: at, value }].sort((a, b) => a.time - b.time);
   }
-  const rewritten: TimelineTrack = {
-    targetType: target.targetType,
-    targetId: target.targetId,
-    property: target.property,
-    keyframes,
-  };
-  return { ...timeline, tracks: [...timeline.tracks.filter((other) => !sameTarget(other, target)), rewritten] };
+  return rewriteTrack(timeline, target, keyframes);
 }

@@ -1,29 +1,6 @@
-import { Film, X } from 'lucide-react';
+import { X } from 'lucide-react';
 import { useStore } from 'zustand';
 import { exportProgress } from '../../export/exportProgress';
-import { useDesk, useDeskState } from '../../frame/deskContext';
-import { deskFeatures } from '../../frame/features';
-
-/** "导出视频到画布" with the last export's error line under it. */
-export function ExportVideoButton() {
-  const desk = useDesk();
-  const exporting = useDeskState((state) => state.timelineExporting);
-  const error = useStore(exportProgress, (progress) => progress.error);
-  const { exportVideo } = deskFeatures;
-  return (
-    <div className="export-video">
-      <button type="button" className="export-button" disabled={exporting || !exportVideo} onClick={() => void exportVideo?.(desk)}>
-        <Film size={14} aria-hidden />
-        {exporting ? '正在导出…' : '导出视频到画布'}
-      </button>
-      {error && (
-        <p className="export-error" role="alert">
-          {error}
-        </p>
-      )}
-    </div>
-  );
-}
 
 /** The running export's progress over the 3D view, with its cancel button. */
 export function ExportProgressBar() {

@@ -12,13 +12,14 @@ interface NumberInputProps {
   onCommit?(typed: string): void;
   onFocus?(): void;
   onBlur?(): void;
+  disabled?: boolean;
 }
 
 /**
  * A number field that edits live but lets the user type freely: what is typed stays as typed
  * while the field has focus (so "1." or "-" do not jump back), and shows the value again on blur.
  */
-export function NumberInput({ label, value, step, min, max, onValue, onCommit, onFocus, onBlur }: NumberInputProps) {
+export function NumberInput({ label, value, step, min, max, onValue, onCommit, onFocus, onBlur, disabled }: NumberInputProps) {
   const [draft, setDraft] = useState<string | null>(null);
   return (
     <input
@@ -27,6 +28,7 @@ export function NumberInput({ label, value, step, min, max, onValue, onCommit, o
       step={step}
       min={min}
       max={max}
+      disabled={disabled}
       value={draft ?? String(value)}
       onFocus={(event) => {
         setDraft(event.currentTarget.value);

@@ -70,8 +70,22 @@ function AxisHandle({ name, axis, value, range, onValue }: { name: string; axis:
   );
 }
 
-/** Three numbers for a vector; changing one axis passes the whole vector on. */
-export function VectorField({ label, name, value, range, onValue }: { label: string; name: string; value: Vec3; range: FieldRange; onValue(value: Vec3): void }) {
+/** Three numbers for a vector; changing one axis passes the whole vector on. Locked axes only show their value. */
+export function VectorField({
+  label,
+  name,
+  value,
+  range,
+  onValue,
+  lockedAxes = [],
+}: {
+  label: string;
+  name: string;
+  value: Vec3;
+  range: FieldRange;
+  onValue(value: Vec3): void;
+  lockedAxes?: readonly number[];
+}) {
   const batch = useFieldBatch();
   const set = (axis: number, component: number) => onValue(value.map((v, i) => (i === axis ? component : v)) as Vec3);
   return (
@@ -79,8 +93,20 @@ export function VectorField({ label, name, value, range, onValue }: { label: str
       <div className="vector-field">
         {AXES.map((axis, i) => (
           <label key={axis} className="axis-field">
-            <AxisHandle name={`${name} ${axis}`} axis={axis} value={value[i]} range={range} onValue={(v) => set(i, v)} />
-            <NumberInput label={`${name} ${axis}`} value={value[i]} step={range.step} onValue={(v) => set(i, v)} onFocus={batch.open} onBlur={batch.close} />
+            {lockedAxes.includes(i) ? (
+              <span className="axis-handle">{axis}</span>
+            ) : (
+              <AxisHandle name={`${name} ${axis}`} axis={axis} value={value[i]} range={range} onValue={(v) => set(i, v)} />
+            )}
+            <NumberInput
+              label={`${name} ${axis}`}
+              value={value[i]}
+              step={range.step}
+              disabled={lockedAxes.includes(i)}
+              onValue={(v) => set(i, v)}
+              onFocus={batch.open}
+              onBlur={batch.close}
+            />
           </label>
         ))}
       </div>

@@ -4,6 +4,7 @@ import { updateCrowdColor, updateCrowdLabel, updateCrowdTransform, updateCrowdUn
 import { crowdPivot } from '../../core/objects/crowdMath';
 import { updateObjectColor, updateObjectName, updateObjectTransform, updateUniformScale, type TransformPatch } from '../../core/objects/objectEdits';
 import { crowdMembers } from '../../core/selection/selection';
+import { evaluateState } from '../../core/timeline/evaluate';
 import { useDesk, useDeskState } from '../../frame/deskContext';
 import { ColorField, TextField } from '../fields/fields';
 import type { PoseTarget } from '../pose/poseTarget';
@@ -22,7 +23,8 @@ interface Editing {
 /** The "属性" tab: one character's fields, or a crowd's shown at its pivot and edited as a whole. */
 export function CharacterProperties({ target }: { target: PoseTarget }) {
   const { editor } = useDesk();
-  const objects = useDeskState((state) => state.project.objects);
+  // Fields show what the view shows: the characters as the timeline has them now.
+  const objects = useDeskState((state) => evaluateState(state).project.objects);
   const editing = useMemo<Editing | null>(() => {
     if (target.kind === 'crowd') {
       const members = crowdMembers(objects, target.id);

@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import { chooseInspector } from '../../core/objects/inspectorChoice';
 import { useDeskState } from '../../frame/deskContext';
 import type { PoseTarget } from '../pose/poseTarget';
-import { CameraInspector } from './CameraInspector';
+import { CameraInspector } from '../cameras/CameraInspector';
 import { CharacterInspector } from './CharacterInspector';
 import { ModelInspector } from './ModelInspector';
 import { SceneInspector } from './SceneInspector';

@@ -1,8 +1,9 @@
 import { Group } from 'three';
 import { TransformControls } from 'three/addons/controls/TransformControls.js';
-import { TRACKED, type DirectorEditor } from '../../core/editor/editor';
+import { TRACKED, type Change, type DirectorEditor } from '../../core/editor/editor';
 import type { DirectorState } from '../../core/editor/state';
 import { roundVec6, type Vec3 } from '../../core/math/vec3';
+import { rotationFromMarker, updateCamera } from '../../core/cameras/cameraEdits';
 import { updateCrowdTransform } from '../../core/objects/crowd';
 import { gizmoTarget, type GizmoTarget } from '../../core/objects/gizmoTarget';
 import { updateObjectTransform, type TransformPatch } from '../../core/objects/objectEdits';
@@ -54,6 +55,11 @@ export class ObjectGizmo {
     this.proxy.scale.set(...scale);
     if (this.controls.object !== this.proxy) this.controls.attach(this.proxy);
     if (this.controls.mode !== state.transformMode) this.controls.setMode(state.transformMode);
+    // A camera aimed at an object can only roll about its line of sight.
+    const rollOnly = target.kind === 'camera' && target.aimed && state.transformMode === 'rotate';
+    this.controls.setSpace(target.kind === 'camera' && state.transformMode === 'rotate' ? 'local' : 'world');
+    this.controls.showX = !rollOnly;
+    this.controls.showY = !rollOnly;
     this.controls.setTranslationSnap(state.project.scene.snapToGrid ? 1 : null);
     this.view.requestRender();
   }
@@ -67,14 +73,29 @@ export class ObjectGizmo {
     const target = this.target;
     if (!target) return;
     const patch = this.patchFor(this.controls.mode);
-    this.editor.apply(target.kind === 'crowd' ? updateCrowdTransform(target.id, patch) : updateObjectTransform(target.id, patch), TRACKED);
+    if (target.kind === 'camera') this.editor.apply(this.cameraEdit(target.id, patch), TRACKED);
+    else this.editor.apply(target.kind === 'crowd' ? updateCrowdTransform(target.id, patch) : updateObjectTransform(target.id, patch), TRACKED);
   };
 
   private readonly onRelease = () => {
     this.editor.endUndoBatch();
     this.view.holdOrbit(false);
-    this.sync(this.editor.getState());
+    this.sync(this.view.shownState(this.editor.getState()));
   };
+
+  // Scaling a marker only changes how big it is drawn; moving and turning it moves the camera position.
+  private cameraEdit(cameraId: string, patch: TransformPatch): Change {
+    return (state) => {
+      const camera = state.project.cameras.find((candidate) => candidate.id === cameraId);
+      if (!camera) return state;
+      if (patch.rotation) return updateCamera(cameraId, { transform: { rotation: rotationFromMarker(camera, patch.rotation) } })(state);
+      if (patch.position) return updateCamera(cameraId, { transform: { position: patch.position } })(state);
+      const objects = state.project.objects.map((object) =>
+        object.kind === 'camera' && object.linkedCameraId === cameraId && patch.scale ? { ...object, transform: { ...object.transform, scale: patch.scale } } : object,
+      );
+      return { ...state, project: { ...state.project, objects } };
+    };
+  }
 
   private patchFor(mode: string): TransformPatch {
     const { position, rotation, scale } = this.proxy;
