@@ -38,6 +38,9 @@ export function controlsAtTime(project: DirectorProject, time: number): (object:
     // When saved data holds several tracks for one target, the first one counts.
     if (!poseTracks.has(key)) poseTracks.set(key, track);
   }
+  // Editing a still scene (a crowd dragged about) asks for every character's controls on every
+  // change: without pose tracks they are the stored ones, with no keys to build per character.
+  if (poseTracks.size === 0) return (object) => object.characterRig?.controls ?? {};
   const sampled = new Map<string, PoseControls | null>();
   const sample = (key: string): PoseControls | null => {
     let value = sampled.get(key);
