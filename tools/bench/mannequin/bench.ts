@@ -3,14 +3,13 @@
 // pose evaluation and scene update (the figures layer syncing to the time, the world matrices
 // of the whole scene and every skeleton's bone matrices), and, over fewer frames because
 // software rendering makes each draw slow, whole frames including the draw call.
-import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type SkinnedMesh } from 'three';
 import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
 import { addPresetCharacter } from '../../../director/src/core/objects/addCharacter';
 import type { DirectorObject, TimelineTrack } from '../../../director/src/core/project/types';
 import { findPosePreset } from '../../../director/src/core/rig/presets';
 import { defaultWorkspace } from '../../../director/src/core/workspace/workspace';
 import { FiguresLayer } from '../../../director/src/view/mannequin/figuresLayer';
-import { loadMannequinTemplate } from '../../../director/src/view/mannequin/mannequinModel';
+import { benchStage, nextFrame, nextTask, summary } from './benchStage';
 
 const CROWD_SIDE = 12;
 const CROWD_SPACING = 1.2;
@@ -69,39 +68,8 @@ function benchState(): DirectorState {
   };
 }
 
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
-
-function summary(samples: number[]) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { frames: samples.length, p50: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
-}
-
 async function runBench(frames: { steps: number; drawn: number; orbit: number }) {
-  const loadStart = performance.now();
-  const template = loadMannequinTemplate();
-  await template;
-  const modelLoadMs = performance.now() - loadStart;
-
-  // Software rendering draws every frame on the CPU: no multisampling and a modest canvas keep
-  // the run short without changing the JavaScript side being measured.
-  const renderer = new WebGLRenderer({ antialias: false });
-  renderer.setPixelRatio(1);
-  renderer.setSize(window.innerWidth, window.innerHeight);
-  document.body.appendChild(renderer.domElement);
-  const scene = new Scene();
-  scene.add(new AmbientLight(0xffffff, 1.15));
-  const sun = new DirectionalLight(0xffffff, 1.2);
-  sun.position.set(8, 10, 6);
-  scene.add(sun);
-  const stage = new Group();
-  scene.add(stage);
-  // World matrices are brought up to date inside the measured update, not again by the draw.
-  scene.matrixWorldAutoUpdate = false;
-  const camera = new PerspectiveCamera(50, window.innerWidth / window.innerHeight, 0.05, 2000);
-  camera.position.set(0, 9, 22);
-  camera.lookAt(0, 0, 4);
+  const { template, modelLoadMs, renderer, scene, stage, camera, skinnedMeshes } = await benchStage();
 
   const layer = new FiguresLayer(stage, () => {}, template);
   let state = benchState();
@@ -114,10 +82,7 @@ async function runBench(frames: { steps: number; drawn: number; orbit: number })
   const setupMs = performance.now() - setupStart;
   renderer.render(scene, camera);
 
-  const skinned: SkinnedMesh[] = [];
-  stage.traverse((node) => {
-    if ((node as SkinnedMesh).isSkinnedMesh) skinned.push(node as SkinnedMesh);
-  });
+  const skinned = skinnedMeshes();
 
   // Playback: every step moves the time on, so all 150 poses change. The draw would compute the
   // bone matrices, once per skeleton however many figures share it; here they are computed in the

@@ -5,6 +5,8 @@ import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { profiled, withBenchPage } from '../pageServer.mjs';
 
+// The desk ships React's production build; the development one checks and logs every render.
+process.env.NODE_ENV ??= 'production';
 const MOVES = Number(process.env.SCENE_BENCH_MOVES ?? 120);
 const LIMIT_SECONDS = Number(process.env.SCENE_BENCH_TIMEOUT ?? 420);
 const here = dirname(fileURLToPath(import.meta.url));

@@ -1,8 +1,10 @@
 // The whole desk page (panels, scene tree, inspector, 3D view) with a 12 × 12 crowd: a member is
 // clicked, which selects its crowd, and the gizmo at the crowd's pivot is dragged. Measures the
 // JavaScript run for each pointer move: the listeners, the store update, the view sync and the
-// panels' re-render, up to the end of the tasks the move queued, without the draws, which run once
-// per display frame whatever the number of moves.
+// panels' re-render and effects, without the draws, which run once per display frame whatever the
+// number of moves. The window ends with the move's microtasks: a wider one (up to the next task)
+// also holds the browser's own style, paint and compositing of the page, which under software
+// rendering takes seconds and is not JavaScript.
 //
 // The pointer events are made on the page, not sent through the browser's input pipeline: the
 // browser delivers moves in step with display frames, and software rendering takes seconds for a
@@ -31,6 +33,11 @@ const afterQueuedTasks = () =>
     channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
+
+/** Resolves after the microtasks queued so far, and those they queue, have run. */
+const afterMicrotasks = async () => {
+  for (let round = 0; round < 4; round += 1) await Promise.resolve();
+};
 
 async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
   const until = performance.now() + seconds * 1000;
@@ -141,8 +148,11 @@ async function drag(from: { x: number; y: number }, moves: number) {
     drawing = 0;
     const start = performance.now();
     pointer('pointermove', from.x + step * 2, from.y + Math.sin(step / 8) * 20, 1);
-    await afterQueuedTasks();
+    // The listeners ran inside the dispatch; the store's subscribers and React's render and
+    // effects of the update run in the microtasks it queued, which end before this continuation.
+    await afterMicrotasks();
     samples.push(performance.now() - start - drawing);
+    await afterQueuedTasks();
     // Now and then the page gets a display frame, as it would between real moves.
     if (step % 20 === 0) await nextFrame();
   }

@@ -2,14 +2,15 @@
 // Runs the timeline bench page in Chromium and prints its figures.
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { withBenchPage } from '../pageServer.mjs';
+import { profiled, withBenchPage } from '../pageServer.mjs';
 
 const options = { steps: 600, playSeconds: 20 };
 const here = dirname(fileURLToPath(import.meta.url));
 const result = await withBenchPage(here, { viewport: { width: 960, height: 600 } }, async (page) => {
   page.setDefaultTimeout(600_000);
   await page.waitForFunction(() => typeof window.timelineBench === 'function');
-  return page.evaluate((counts) => window.timelineBench(counts), options);
+  // TIMELINE_BENCH_PROFILE=file.cpuprofile records a CPU profile of the run for DevTools.
+  return profiled(page, process.env.TIMELINE_BENCH_PROFILE, () => page.evaluate((counts) => window.timelineBench(counts), options));
 });
 
 if (result.characters !== 40 || result.cameras !== 3) {

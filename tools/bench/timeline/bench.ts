@@ -3,7 +3,6 @@
 // each time step (evaluating the project and updating the scene: figures, camera markers, world
 // and bone matrices), then plays the timeline for 20 real seconds with drawing, as the panel does,
 // and counts the steps that did not make it to the screen.
-import { AmbientLight, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type SkinnedMesh } from 'three';
 import { addCameraShot } from '../../../director/src/core/cameras/addCameraShot';
 import { freshRuntime, type DirectorState } from '../../../director/src/core/editor/state';
 import { newCharacter } from '../../../director/src/core/objects/addCharacter';
@@ -14,7 +13,7 @@ import { playbackStep, startPlayback } from '../../../director/src/core/timeline
 import { defaultWorkspace } from '../../../director/src/core/workspace/workspace';
 import { CameraMarkers } from '../../../director/src/view/cameras/cameraMarkers';
 import { FiguresLayer } from '../../../director/src/view/mannequin/figuresLayer';
-import { loadMannequinTemplate } from '../../../director/src/view/mannequin/mannequinModel';
+import { benchStage, nextFrame, nextTask, summary } from '../mannequin/benchStage';
 
 const DURATION = 20;
 const CHARACTERS = 40;
@@ -57,33 +56,8 @@ function benchState(): DirectorState {
   return { ...state, project: { ...state.project, objects, timeline: { durationSeconds: DURATION, tracks } } };
 }
 
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
-
-function summary(samples: number[]) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { frames: samples.length, p50: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] };
-}
-
 async function runBench(options: { steps: number; playSeconds: number }) {
-  const template = loadMannequinTemplate();
-  await template;
-  const renderer = new WebGLRenderer({ antialias: false });
-  renderer.setPixelRatio(1);
-  renderer.setSize(window.innerWidth, window.innerHeight);
-  document.body.appendChild(renderer.domElement);
-  const scene = new Scene();
-  scene.add(new AmbientLight(0xffffff, 1.15));
-  const sun = new DirectionalLight(0xffffff, 1.2);
-  sun.position.set(8, 10, 6);
-  scene.add(sun);
-  const stage = new Group();
-  scene.add(stage);
-  scene.matrixWorldAutoUpdate = false;
-  const camera = new PerspectiveCamera(50, window.innerWidth / window.innerHeight, 0.05, 2000);
-  camera.position.set(0, 9, 22);
-  camera.lookAt(0, 0, 4);
+  const { template, renderer, scene, stage, camera, skinnedMeshes } = await benchStage();
 
   const figures = new FiguresLayer(stage, () => {}, template);
   const markers = new CameraMarkers(stage, () => {});
@@ -97,10 +71,7 @@ async function runBench(options: { steps: number; playSeconds: number }) {
   };
   update();
   await Promise.resolve();
-  const skinned: SkinnedMesh[] = [];
-  stage.traverse((node) => {
-    if ((node as SkinnedMesh).isSkinnedMesh) skinned.push(node as SkinnedMesh);
-  });
+  const skinned = skinnedMeshes();
 
   const perStep: number[] = [];
   const evaluation: number[] = [];
@@ -113,7 +84,8 @@ async function runBench(options: { steps: number; playSeconds: number }) {
     evaluateState(state);
     evaluation.push(performance.now() - start);
     update();
-    for (const mesh of skinned) mesh.skeleton.update();
+    // The draw updates each skeleton once per frame, however many figures share it.
+    for (const skeleton of new Set(skinned.map((mesh) => mesh.skeleton))) skeleton.update();
     perStep.push(performance.now() - start);
   }
 

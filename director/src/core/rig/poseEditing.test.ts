@@ -142,8 +142,12 @@ describe('evaluating poses', () => {
     expect(interpolatePose({ a: 10 }, { b: 20 }, 0.25)).toEqual({ a: 7.5, b: 5 });
   });
 
-  it('reads only numeric controls from a keyframe', () => {
-    expect(interpolatePose({ a: 'x', b: 4 }, null, 0.5)).toEqual({ b: 2 });
+  it.each([
+    [{ a: 'x', b: 4 }, null, { b: 2 }],
+    [{ a: 'x' }, { a: 8 }, { a: 4 }],
+    [{ a: 6 }, { a: Number.NaN, b: [1] }, { a: 3 }],
+  ])('reads only numeric controls from keyframes %j and %j', (from, to, blended) => {
+    expect(interpolatePose(from, to, 0.5)).toEqual(blended);
   });
 
   it('lets a crowd’s pose track override a member’s own', () => {

@@ -2,24 +2,39 @@ import type { DirectorObject, DirectorProject, TimelineTrack } from '../project/
 import { sampleKeyframes } from '../timeline/tracks';
 import type { PoseControls } from './controls';
 
+const isRecord = (value: unknown): value is Record<string, unknown> => !!value && typeof value === 'object' && !Array.isArray(value);
+const control = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) ? value : undefined);
+
 /** Keyframed poses may come from anywhere: keep the numeric controls of an object, drop the rest. */
 function asControls(value: unknown): PoseControls {
-  if (!value || typeof value !== 'object' || Array.isArray(value)) return {};
   const controls: Record<string, number> = {};
-  for (const [key, amount] of Object.entries(value)) {
-    if (typeof amount === 'number' && Number.isFinite(amount)) controls[key] = amount;
+  if (!isRecord(value)) return controls;
+  for (const key of Object.keys(value)) {
+    const amount = control(value[key]);
+    if (amount !== undefined) controls[key] = amount;
   }
   return controls;
 }
 
-/** Blends two poses control by control; a control only one of them has counts as 0 in the other. */
+/**
+ * Blends two poses control by control; a control only one of them has counts as 0 in the other.
+ * Playback blends every animated character's pose on every frame, so this builds nothing but
+ * the result.
+ */
 export function interpolatePose(from: unknown, to: unknown, progress: number): PoseControls {
-  const a = asControls(from);
-  const b = asControls(to);
+  const a = isRecord(from) ? from : {};
+  const b = isRecord(to) ? to : {};
   const blended: Record<string, number> = {};
-  for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) {
-    const start = a[key] ?? 0;
-    blended[key] = start + ((b[key] ?? 0) - start) * progress;
+  for (const key of Object.keys(a)) {
+    const start = control(a[key]);
+    const end = control(b[key]);
+    if (start === undefined && end === undefined) continue;
+    blended[key] = (start ?? 0) + ((end ?? 0) - (start ?? 0)) * progress;
+  }
+  for (const key of Object.keys(b)) {
+    if (key in blended) continue;
+    const end = control(b[key]);
+    if (end !== undefined && control(a[key]) === undefined) blended[key] = end * progress;
   }
   return blended;
 }
@@ -38,6 +53,9 @@ export function controlsAtTime(project: DirectorProject, time: number): (object:
     // When saved data holds several tracks for one target, the first one counts.
     if (!poseTracks.has(key)) poseTracks.set(key, track);
   }
+  // Editing a still scene (a crowd dragged about) asks for every character's controls on every
+  // change: without pose tracks they are the stored ones, with no keys to build per character.
+  if (poseTracks.size === 0) return (object) => object.characterRig?.controls ?? {};
   const sampled = new Map<string, PoseControls | null>();
   const sample = (key: string): PoseControls | null => {
     let value = sampled.get(key);
