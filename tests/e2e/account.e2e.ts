@@ -1,5 +1,6 @@
 import { beforeAll, expect, test } from 'vitest';
 import { openSignedIn, registerThroughApi, type ApiSession } from './support/accounts';
+import { serviceCall } from './support/canvasPage';
 import { useServiceAndBrowser } from './support/environment';
 import {
   activePage,
@@ -122,6 +123,15 @@ test('signing in again: the projects are there at once, and a workspace is only 
   await page.getByRole('button', { name: '项目空间' }).click();
   await page.locator('.project-card', { hasText: '深海第七区' }).click();
   await page.getByRole('heading', { name: '无限画布' }).waitFor();
+  // Listed first, and current after signing in, is the project changed last. The canvas
+  // stores what it loaded, which makes the comic the last changed; once that has landed,
+  // the novel is changed after it.
+  const listedFirst = async () => (await serviceCall(page, env.server.origin, '/projects')).data[0].name;
+  await expect.poll(listedFirst, { timeout: 15_000 }).toBe('深海第七区');
+  await serviceCall(page, env.server.origin, `/projects/${studio.projects[1].id}/creative-state`, {
+    method: 'PUT',
+    body: { brief: '雾城' },
+  });
   await signOutAndIn();
   expect(await activePage(page)).toBe('项目空间');
   await page.locator('.project-card[aria-current="true"]', { hasText: '雾城旧事' }).waitFor();
