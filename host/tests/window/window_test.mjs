@@ -11,6 +11,7 @@ import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { exportInWindow } from './deskExport.mjs';
 
 const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
 const fakeProviderScript = path.resolve(import.meta.dirname, '../../../tools/fake-provider/server.mjs');
@@ -438,9 +439,12 @@ async function main() {
     assert.equal(stored.inPageStorage, null);
   });
 
+  // The session token the sign-in check left in the keyring, for calls to the service from here.
+  const sessionToken = async () => (await inPage(`window.__TOVANI_HOST__.invoke('credential_get', { key: 'tovani-session' })
+    .then((value) => arguments[0]({ value }), (e) => arguments[0]({ error: e.message }));`)).value;
+
   check('a chat answer streams into the window piece by piece, and stop ends it at once', async () => {
-    const { value: token } = await inPage(`window.__TOVANI_HOST__.invoke('credential_get', { key: 'tovani-session' })
-      .then((value) => arguments[0]({ value }), (e) => arguments[0]({ error: e.message }));`);
+    const token = await sessionToken();
     const models = await fetch(`${serverOrigin}/api/provider/models`, {
       method: 'PUT',
       headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` },
@@ -496,6 +500,11 @@ async function main() {
   });
 
   check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z; the director desk opens and closes over it', () => canvasInWindow(inPage));
+
+  check('director desk: a 1-second timeline exports to the canvas as exactly 30 H.264 frames at 1280 × 720', async () => {
+    const token = await sessionToken();
+    await exportInWindow({ inPage, waitFor, serverOrigin, token, folder: work });
+  });
 
   check('closing the window ends the host with status 0', async () => {
     await webdriver('DELETE', `${session}/window`).catch(() => {});
