@@ -15,15 +15,10 @@ import {
   storedCanvas,
   type StoredNode,
 } from './support/canvasPage';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 import { dataUrlOf, openLabStudio, providerRequests } from './support/mediaLab';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 let studio: SignedInStudio;
 let page: Page;
@@ -52,7 +47,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await studio?.close();
-  await provider?.stop();
 });
 
 const origin = () => env.server.origin;

@@ -1,5 +1,5 @@
 import { readFileSync } from 'node:fs';
-import { afterAll, beforeEach, describe, expect, test } from 'vitest';
+import { beforeEach, describe, expect, test } from 'vitest';
 import { allowFullStorage, setStorageFull } from './support/studio';
 import {
   activeSessionTitle,
@@ -14,19 +14,10 @@ import {
   stopButton,
   storedSessions,
 } from './support/chatPage';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 import { providerRequests } from './support/mediaLab';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
-
-afterAll(async () => {
-  await provider?.stop();
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 beforeEach(async () => {
   await provider.control('reset');

@@ -1,8 +1,7 @@
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 import type { SignedInStudio } from './support/accounts';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 import {
   addReference,
   dataUrlOf,
@@ -15,11 +14,7 @@ import {
   REFRESHED,
 } from './support/mediaLab';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 const PROJECT = { name: '雨夜来信', type: '漫剧' } as const;
 let studio: SignedInStudio;
@@ -34,10 +29,6 @@ beforeEach(async () => {
 
 afterEach(async () => {
   await studio?.close();
-});
-
-afterAll(async () => {
-  await provider?.stop();
 });
 
 interface AssetEntry {

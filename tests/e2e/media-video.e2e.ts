@@ -1,15 +1,10 @@
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 import type { SignedInStudio } from './support/accounts';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 import { addReference, dataUrlOf, firstBadge, historyRows, openLab, openLabStudio, pngFile, providerRequests, REFRESHED } from './support/mediaLab';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 let studio: SignedInStudio;
 let page: Page;
@@ -23,10 +18,6 @@ beforeEach(async () => {
 
 afterEach(async () => {
   await studio?.close();
-});
-
-afterAll(async () => {
-  await provider?.stop();
 });
 
 interface ListedTask {

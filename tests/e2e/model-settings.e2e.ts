@@ -1,24 +1,15 @@
 import type { Page } from 'playwright-core';
-import { afterAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 import { openSignedIn } from './support/accounts';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 const PICKERS = {
   chat: '对话 / 文本模型列表',
   image: '图片生成模型列表',
   video: '视频生成模型列表',
 } as const;
-
-afterAll(async () => {
-  await provider?.stop();
-});
 
 async function openSettings(page: Page) {
   await page.getByRole('button', { name: '模型设置' }).click();

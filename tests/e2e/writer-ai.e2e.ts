@@ -1,19 +1,10 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeEach, expect, test } from 'vitest';
+import { beforeEach, expect, test } from 'vitest';
 import { openSignedIn, type ApiSession } from './support/accounts';
-import { useServiceAndBrowser } from './support/environment';
-import { startFakeProvider, type FakeProvider } from './support/fakeProvider';
+import { useServiceWithFakeProvider } from './support/fakeProvider';
 import { chapterList, editor, expectStored, holdRequests, listChapters, openProject } from './support/writer';
 
-let provider: FakeProvider;
-const env = useServiceAndBrowser(async () => {
-  provider = await startFakeProvider();
-  return ['--provider-url', `${provider.origin}/v1`];
-});
-
-afterAll(async () => {
-  await provider?.stop();
-});
+const { env, provider } = useServiceWithFakeProvider();
 
 beforeEach(async () => {
   await provider.control('reset');

@@ -1,4 +1,6 @@
+import { afterAll } from 'vitest';
 import { join } from 'node:path';
+import { useServiceAndBrowser, type TestEnvironment } from './environment';
 import { startListening } from './process';
 import { repoRoot } from './server';
 
@@ -27,4 +29,32 @@ export async function startFakeProvider(): Promise<FakeProvider> {
     },
     stop: () => child.stop(),
   };
+}
+
+/**
+ * The file's one service and browser, with a fake provider of their own that
+ * starts before the service and stops after the file. `provider` is usable
+ * from the file's first test on.
+ */
+export function useServiceWithFakeProvider(): { env: TestEnvironment; provider: FakeProvider } {
+  let started: FakeProvider | undefined;
+  const running = () => {
+    if (!started) throw new Error('the fake provider has not started yet');
+    return started;
+  };
+  const provider: FakeProvider = {
+    get origin() {
+      return running().origin;
+    },
+    control: (action, body) => running().control(action, body),
+    stop: async () => started?.stop(),
+  };
+  const env = useServiceAndBrowser(async () => {
+    started = await startFakeProvider();
+    return ['--provider-url', `${started.origin}/v1`];
+  });
+  afterAll(async () => {
+    await started?.stop();
+  });
+  return { env, provider };
 }
