@@ -79,13 +79,17 @@ test('text typed right before leaving the page, or closing the window, reaches t
   await expectStored(session, projectId, ['离开前']);
 
   // The window closes while the save cannot get out: the device keeps the text
-  // and the next opening of the project sends it.
+  // and the next opening of the project sends it. The browser may still let the
+  // save made while the page unloads past the blocked route, so the test waits
+  // for a failed save first and only then closes.
   await openProject(page, '长夜', '长篇小说');
   await page.route('**/api/chapters/*', (route) => (route.request().method() === 'PUT' ? route.abort() : route.fallback()));
   await editor.text(page).press('Control+End');
+  const failed = page.waitForRequest((request) => request.method() === 'PUT' && request.url().includes('/api/chapters/'));
   await editor.text(page).pressSequentially('，关窗前');
+  await failed;
+  expect((await listChapters(session, projectId)).map((chapter) => chapter.content)).toEqual(['离开前']);
   await page.close();
-  await expectStored(session, projectId, ['离开前']);
 
   const again = await context.newPage();
   await again.goto(env.server.origin + '/');

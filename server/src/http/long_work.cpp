@@ -2,7 +2,9 @@
 
 #include <boost/asio.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
+#include <cerrno>
 #include <iostream>
+#include <sys/socket.h>
 
 #include "util/api_error.h"
 
@@ -42,17 +44,48 @@ void LongWorkPool::stopAll() {
   pool_.join();
 }
 
-HangUpWatch::HangUpWatch(tcp::socket& socket, std::shared_ptr<StopSignal> gone)
-    : socket_(socket), watching_(std::make_shared<bool>(true)) {
-  socket_.async_wait(tcp::socket::wait_read, [&socket, gone, watching = watching_](boost::system::error_code ec) {
+namespace {
+
+enum class Peer { Present, Gone, Unsure };
+
+// A readable socket with nothing to read is normally a closed connection, but
+// the readiness may be stale: a read that ran meanwhile can have taken the bytes
+// that raised it. Peeking tells an end of stream from nothing to read yet.
+Peer peek(tcp::socket& socket) {
+  char byte;
+  const auto got = ::recv(socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got > 0) return Peer::Present;  // the client already sent its next request
+  if (got == 0) return Peer::Gone;
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Peer::Unsure;
+  return Peer::Gone;
+}
+
+void watchForHangUp(tcp::socket& socket, std::shared_ptr<StopSignal> gone, std::shared_ptr<bool> watching) {
+  socket.async_wait(tcp::socket::wait_read, [&socket, gone, watching](boost::system::error_code ec) {
     // Runs on the connection's strand: once the watch has ended, the socket may be gone.
     if (!*watching) return;
-    boost::system::error_code availableError;
-    const auto waiting = socket.available(availableError);
-    // Readable with nothing to read is a closed connection. Bytes mean the
-    // client already sent its next request, so it is still there.
-    if (ec || availableError || waiting == 0) gone->stop();
+    if (ec) {
+      gone->stop();
+      return;
+    }
+    switch (peek(socket)) {
+      case Peer::Gone:
+        gone->stop();
+        break;
+      case Peer::Unsure:
+        watchForHangUp(socket, gone, watching);
+        break;
+      case Peer::Present:
+        break;
+    }
   });
+}
+
+}  // namespace
+
+HangUpWatch::HangUpWatch(tcp::socket& socket, std::shared_ptr<StopSignal> gone)
+    : socket_(socket), watching_(std::make_shared<bool>(true)) {
+  watchForHangUp(socket_, std::move(gone), watching_);
 }
 
 HangUpWatch::~HangUpWatch() {
