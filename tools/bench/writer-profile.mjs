@@ -13,7 +13,10 @@ const TOP = 18;
  * machine does not inflate), both in ms.
  */
 function traceTimes(events) {
-  const main = events.find((event) => event.name === 'thread_name' && event.args?.name === 'CrRendererMain');
+  // The tracer sees every renderer: the one typed into dispatched the most events.
+  const mains = events.filter((event) => event.name === 'thread_name' && event.args?.name === 'CrRendererMain');
+  const dispatched = (thread) => events.filter((event) => event.name === 'EventDispatch' && event.pid === thread.pid && event.tid === thread.tid).length;
+  const main = mains.map((thread) => ({ thread, count: dispatched(thread) })).sort((a, b) => b.count - a.count)[0]?.thread;
   const onMain = events
     .filter((event) => event.ph === 'X' && main && event.pid === main.pid && event.tid === main.tid && event.dur !== undefined)
     .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
