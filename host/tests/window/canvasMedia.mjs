@@ -67,9 +67,22 @@ export async function mediaInWindow({ inPage, webdriver, session, waitFor, serve
       try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`, ...args);
     const until = (what, script, timeoutMs) => waitFor(what, async () => (await act(`if (!(${script})) throw 'not yet'`)) === 'ok', timeoutMs);
 
-    // Uploads with progress go straight to the build's own service; here they take the slow lane
-    // to the test's service, and every progress reading shown on the canvas is kept.
-    assert.equal(await act(`const laneOrigin = arguments[0];
+    // Uploads with progress and media files come straight from the build's own service; here
+    // uploads take the slow lane to the test's service and media come from that service, and
+    // every progress reading shown on the canvas is kept.
+    assert.equal(await act(`const [laneOrigin, serviceOrigin] = arguments;
+      const fromService = (address) => {
+        const url = new URL(address, location.href);
+        return url.protocol.startsWith('http') && url.pathname.startsWith('/media/') ? serviceOrigin + url.pathname + url.search : address;
+      };
+      const setAttribute = Element.prototype.setAttribute;
+      Element.prototype.setAttribute = function (name, value) {
+        return setAttribute.call(this, name, name === 'src' ? fromService(String(value)) : value);
+      };
+      const source = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src');
+      Object.defineProperty(HTMLImageElement.prototype, 'src', { ...source, set(value) { source.set.call(this, fromService(String(value))); } });
+      const pageFetch = window.fetch;
+      window.fetch = (input, init) => pageFetch(typeof input === 'string' ? fromService(input) : input, init);
       const open = XMLHttpRequest.prototype.open;
       XMLHttpRequest.prototype.open = function (method, address, ...rest) {
         const url = new URL(address, location.href);
@@ -82,7 +95,7 @@ export async function mediaInWindow({ inPage, webdriver, session, waitFor, serve
           const reading = bar.getAttribute('aria-label') + ' ' + bar.getAttribute('aria-valuenow');
           if (window.uploadReadings.at(-1) !== reading) window.uploadReadings.push(reading);
         }
-      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['aria-valuenow'] })`, laneOrigin), 'ok');
+      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['aria-valuenow'] })`, laneOrigin, serverOrigin), 'ok');
 
     // Pictures made in the page: noise does not compress, so the panorama's upload takes a while.
     assert.equal(await act(`const done = arguments[0];
@@ -126,7 +139,12 @@ export async function mediaInWindow({ inPage, webdriver, session, waitFor, serve
     assert.deepEqual(panorama, [...panorama].sort((a, b) => a - b), 'progress never goes back');
     assert.ok(percents('窗口街景.png').length > 0, 'the picture upload showed its progress too');
 
-    await until('the picture in its node', `(() => { const image = ${node('image', '窗口街景.png')}.querySelector('img'); return image.complete && image.naturalWidth === 640; })()`, 30000);
+    const pictureShown = `(() => { const image = ${node('image', '窗口街景.png')}.querySelector('img'); return image.complete && image.naturalWidth === 640; })()`;
+    await until('the picture in its node', pictureShown, 30000).catch(async (error) => {
+      const seen = await inPage(`const image = ${node('image', '窗口街景.png')}.querySelector('img');
+        arguments[0]({ src: image?.src, complete: image?.complete, width: image?.naturalWidth })`);
+      throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+    });
     await until('the panorama viewer drawing', `${node('panorama', '窗口全景.png')}.querySelector('.panorama-viewer[data-status="ready"] canvas')`, 30000);
 
     // What the window shows of the viewer is the drawn noise, not an empty surface.
