@@ -32,7 +32,7 @@ export function themeLabelColours(root: Element): LabelColours {
  */
 export class CameraNameLabel {
   readonly sprite: Sprite;
-  private readonly material = new SpriteMaterial({ transparent: true, depthTest: false, depthWrite: false });
+  private readonly material = new SpriteMaterial({ transparent: true, depthTest: false, depthWrite: false, visible: false });
   private painted = '';
 
   constructor() {
@@ -48,10 +48,11 @@ export class CameraNameLabel {
   show(name: string, colours: LabelColours) {
     const key = `${name}\n${colours.panel}\n${colours.text}`;
     if (key === this.painted) return;
-    this.painted = key;
     const canvas = document.createElement('canvas');
     const context = canvas.getContext('2d');
+    // Without a picture the sprite would draw as a blank square: it stays hidden instead.
     if (!context) return;
+    this.painted = key;
     const font = `${FONT_PX * DENSITY}px "Noto Sans SC", "PingFang SC", "Microsoft YaHei", sans-serif`;
     context.font = font;
     const widthPx = Math.ceil(context.measureText(name).width / DENSITY) + 2 * PADDING_PX;
@@ -75,6 +76,7 @@ export class CameraNameLabel {
     texture.generateMipmaps = false;
     this.material.map?.dispose();
     this.material.map = texture;
+    this.material.visible = true;
     this.material.needsUpdate = true;
     this.sprite.scale.set(widthPx * SCENE_UNITS_PER_PIXEL, HEIGHT_PX * SCENE_UNITS_PER_PIXEL, 1);
   }
