@@ -1,12 +1,11 @@
 import { Group } from 'three';
 import { TransformControls } from 'three/addons/controls/TransformControls.js';
-import { TRACKED, type Change, type DirectorEditor } from '../../core/editor/editor';
+import { TRACKED, type DirectorEditor } from '../../core/editor/editor';
 import type { DirectorState } from '../../core/editor/state';
 import { roundVec6, type Vec3 } from '../../core/math/vec3';
-import { rotationFromMarker, updateCamera } from '../../core/cameras/cameraEdits';
-import { updateCrowdTransform } from '../../core/objects/crowd';
+import { gizmoEdit } from '../../core/objects/gizmoEdit';
 import { gizmoTarget, type GizmoTarget } from '../../core/objects/gizmoTarget';
-import { updateObjectTransform, type TransformPatch } from '../../core/objects/objectEdits';
+import type { TransformPatch } from '../../core/objects/objectEdits';
 import { hideFromCaptures } from '../captureVisibility';
 import type { SceneView } from '../SceneView';
 import { readCanvasBoxOncePerDrag } from './dragPointer';
@@ -85,9 +84,7 @@ export class ObjectGizmo {
     const target = this.target;
     if (!this.movedSinceEdit || !target) return;
     this.movedSinceEdit = false;
-    const patch = this.patchFor(this.controls.mode);
-    if (target.kind === 'camera') this.editor.apply(this.cameraEdit(target.id, patch), TRACKED);
-    else this.editor.apply(target.kind === 'crowd' ? updateCrowdTransform(target.id, patch) : updateObjectTransform(target.id, patch), TRACKED);
+    this.editor.apply(gizmoEdit(target, this.patchFor(this.controls.mode)), TRACKED);
   };
 
   private readonly onRelease = () => {
@@ -96,20 +93,6 @@ export class ObjectGizmo {
     this.view.holdOrbit(false);
     this.sync(this.view.shownState(this.editor.getState()));
   };
-
-  // Scaling a marker only changes how big it is drawn; moving and turning it moves the camera position.
-  private cameraEdit(cameraId: string, patch: TransformPatch): Change {
-    return (state) => {
-      const camera = state.project.cameras.find((candidate) => candidate.id === cameraId);
-      if (!camera) return state;
-      if (patch.rotation) return updateCamera(cameraId, { transform: { rotation: rotationFromMarker(camera, patch.rotation) } })(state);
-      if (patch.position) return updateCamera(cameraId, { transform: { position: patch.position } })(state);
-      const objects = state.project.objects.map((object) =>
-        object.kind === 'camera' && object.linkedCameraId === cameraId && patch.scale ? { ...object, transform: { ...object.transform, scale: patch.scale } } : object,
-      );
-      return { ...state, project: { ...state.project, objects } };
-    };
-  }
 
   private patchFor(mode: string): TransformPatch {
     const { position, rotation, scale } = this.proxy;
