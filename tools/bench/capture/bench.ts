@@ -87,7 +87,6 @@ async function prepare(seconds: number) {
     120,
   );
   await nextFrame();
-  wrap(desk.editor, 'apply', 'apply');
   return { characters };
 }
 
