@@ -4,6 +4,7 @@
 #   - upload of a 10 MB image as a data URL;
 #   - export and import of a project holding 50 MB of media, with the server's peak memory.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 SERVER="${TOVANI_SERVER:-$ROOT/build/bin/tovani-server}"
@@ -17,7 +18,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-json_field() { node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s)[process.argv[1]]))' "$1"; }
 start_server() {
   "$SERVER" --listen 127.0.0.1:0 --data "$WORK/data" >"$WORK/server.log" 2>&1 &
   SERVER_PID=$!
@@ -47,31 +47,11 @@ project() {
 }
 CANVAS_PROJECT="$(project canvas)"
 
-# A 1 MB canvas: a few hundred nodes plus one inline generated image, as the page saves it.
-node -e '
-  const nodes = [];
-  for (let i = 0; i < 400; i++) nodes.push({ id: "node-" + i, type: "text", title: "分镜 " + i,
-    position: { x: i * 37.5, y: i * 12.25 }, width: 340, height: 240,
-    metadata: { content: "雨夜旧邮局，镜头缓慢推进。".repeat(8), status: "idle", ratio: "16:9", batchCount: 1 } });
-  const doc = { nodes, edges: [], viewport: { x: 0, y: 0, zoom: 1 }, backgroundMode: "dots" };
-  const padding = 1024 * 1024 - Buffer.byteLength(JSON.stringify(doc)) - 250;
-  nodes.push({ id: "inline", type: "image", title: "生成图", position: { x: 0, y: 0 }, width: 340, height: 240,
-    metadata: { url: "data:image/png;base64," + "A".repeat(Math.max(0, padding)) } });
-  process.stdout.write(JSON.stringify(doc));' >"$WORK/canvas.json"
+write_megabyte_canvas "$WORK/canvas.json"
 curl -sS -o /dev/null -X PUT -H "$AUTH" -H 'Content-Type: application/json' --data-binary @"$WORK/canvas.json" \
   "$API/projects/$CANVAS_PROJECT/canvas"
 
-cat >"$WORK/put.lua" <<'LUA'
-local file = io.open(os.getenv("BODY_FILE"), "rb")
-wrk.method = "PUT"
-wrk.body = file:read("*a")
-file:close()
-wrk.headers["Content-Type"] = "application/json"
-wrk.headers["Authorization"] = "Bearer " .. os.getenv("TOKEN")
-LUA
-cat >"$WORK/get.lua" <<'LUA'
-wrk.headers["Authorization"] = "Bearer " .. os.getenv("TOKEN")
-LUA
+write_wrk_scripts "$WORK"
 
 report_wrk() {
   local label="$1" output="$2"

@@ -4,6 +4,7 @@
 # Figures: GET /api/projects (50 projects) and PUT of a 1 MB canvas, requests
 # per second and 99th percentile, and the ratios between the set-ups.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 INSTANCES="$ROOT/tools/postgres/instances.sh"
@@ -18,31 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-json_field() { node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s)[process.argv[1]]))' "$1"; }
+write_megabyte_canvas "$WORK/canvas.json"
 
-# A 1 MB canvas of a few hundred nodes, as the page saves it.
-node -e '
-  const nodes = [];
-  for (let i = 0; i < 400; i++) nodes.push({ id: "node-" + i, type: "text", title: "分镜 " + i,
-    position: { x: i * 37.5, y: i * 12.25 }, width: 340, height: 240,
-    metadata: { content: "雨夜旧邮局，镜头缓慢推进。".repeat(8), status: "idle", ratio: "16:9", batchCount: 1 } });
-  const doc = { nodes, edges: [], viewport: { x: 0, y: 0, zoom: 1 }, backgroundMode: "dots" };
-  const padding = 1024 * 1024 - Buffer.byteLength(JSON.stringify(doc)) - 250;
-  nodes.push({ id: "inline", type: "image", title: "生成图", position: { x: 0, y: 0 }, width: 340, height: 240,
-    metadata: { url: "data:image/png;base64," + "A".repeat(Math.max(0, padding)) } });
-  process.stdout.write(JSON.stringify(doc));' > "$WORK/canvas.json"
-
-cat > "$WORK/put.lua" <<'LUA'
-local file = io.open(os.getenv("BODY_FILE"), "rb")
-wrk.method = "PUT"
-wrk.body = file:read("*a")
-file:close()
-wrk.headers["Content-Type"] = "application/json"
-wrk.headers["Authorization"] = "Bearer " .. os.getenv("TOKEN")
-LUA
-cat > "$WORK/get.lua" <<'LUA'
-wrk.headers["Authorization"] = "Bearer " .. os.getenv("TOKEN")
-LUA
+write_wrk_scripts "$WORK"
 
 # wrk_line LABEL wrk-args...: prints "LABEL rate p99" and remembers the rate in RATE.
 wrk_line() {

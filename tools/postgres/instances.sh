@@ -54,7 +54,9 @@ start_all() {
     backends+="    server instance-$k 127.0.0.1:$((port + k)) check"$'\n'
   done
 
-  # Round robin, no stickiness: any instance answers any request. Long
+  # No stickiness: any instance answers any request. A write sent again with
+  # its idempotency key goes where the first one went, since an instance
+  # remembers the answers it gave (requests without a key take turns). Long
   # timeouts, since streamed chat answers and video uploads take their time.
   cat > "$dir/haproxy.cfg" <<EOF
 global
@@ -68,7 +70,8 @@ frontend tovani
     bind 127.0.0.1:$port
     default_backend instances
 backend instances
-    balance roundrobin
+    balance hdr(Idempotency-Key)
+    hash-type consistent
     option httpchk GET /api/health
 $backends
 EOF
