@@ -40,6 +40,7 @@ export class SceneView {
   private orbitHeld = false;
   private orbitAllowed = true;
   private drawingHeld = false;
+  private readonly beforeDraws = new Set<() => void>();
 
   constructor(private readonly host: HTMLElement) {
     // The drawn picture stays readable after drawing, which screenshots rely on.
@@ -68,13 +69,26 @@ export class SceneView {
     this.cameraMarkers = new CameraMarkers(this.stage, this.requestRender);
     this.viewSwitch = new ViewSwitch(this.camera, this.controls, this.requestRender);
 
-    this.scheduler = createFrameScheduler(() => this.draw());
+    this.scheduler = createFrameScheduler(
+      () => this.draw(),
+      window,
+      () => this.beforeDraws.forEach((step) => step()),
+    );
     this.resizeObserver = new ResizeObserver(() => this.resize());
     this.resizeObserver.observe(host);
     this.resize();
   }
 
   readonly requestRender = () => this.scheduler.request();
+
+  /**
+   * Runs `step` in each display frame that draws, just before the draw, so that work gathered
+   * from many pointer moves is done once per frame and drawn at once. Returns its removal.
+   */
+  beforeEachDraw(step: () => void): () => void {
+    this.beforeDraws.add(step);
+    return () => void this.beforeDraws.delete(step);
+  }
 
   /** Shows the state as it is at its current time; cheap when nothing changed. */
   sync(stored: DirectorState) {
