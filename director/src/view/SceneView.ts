@@ -39,6 +39,7 @@ export class SceneView {
   /** Set while a gizmo drag owns the pointer, so the view does not orbit along. */
   private orbitHeld = false;
   private orbitAllowed = true;
+  private drawingHeld = false;
   private readonly beforeDraws = new Set<() => void>();
 
   constructor(private readonly host: HTMLElement) {
@@ -143,6 +144,15 @@ export class SceneView {
     };
   }
 
+  /**
+   * While held the view keeps its last picture. A video export draws every frame on its own
+   * surface, and under software rendering drawing this view as well doubles the export's time.
+   */
+  holdDrawing(held: boolean) {
+    this.drawingHeld = held;
+    if (!held) this.requestRender();
+  }
+
   /** Draws at once, for callers that read the picture right after. */
   redraw() {
     this.draw();
@@ -160,6 +170,7 @@ export class SceneView {
   }
 
   private draw(): boolean {
+    if (this.drawingHeld) return false;
     const settling = this.controls.enabled && this.controls.update();
     this.layers.followViewer(this.camera.position.x, this.camera.position.z);
     this.renderer.render(this.scene, this.camera);
