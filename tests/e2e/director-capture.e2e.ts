@@ -80,6 +80,16 @@ test('a four-way capture stores four screenshots on a new camera position and se
 
   await desk().getByRole('tab', { name: '摄像机截图' }).click();
   await desk().getByRole('region', { name: `${camera}截图` }).waitFor();
+  // The viewer covers the whole page, not just the inspector that opened it.
+  await desk().locator('.capture-card img').first().click();
+  const viewer = desk().getByRole('dialog', { name: '相机截图查看器' });
+  const covered = () => viewer.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    return [box.width - innerWidth, box.height - innerHeight];
+  });
+  await expect.poll(covered).toEqual([0, 0]);
+  await page.keyboard.press('Escape');
+  await viewer.waitFor({ state: 'detached' });
   await desk().getByRole('button', { name: '发送到画布', exact: true }).click();
   // The new nodes may lie outside the drawn part of the canvas, so the stored canvas is asked.
   const stored = async () =>

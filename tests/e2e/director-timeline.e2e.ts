@@ -69,6 +69,14 @@ test('a character keyed at 0 s and 2 s with "缓入" plays eased; a dragged keyf
   await harness.page.keyboard.press('Control+z');
   await expect.poll(() => desk.getByRole('button', { name: '2.00 秒关键帧' }).count()).toBe(1);
 
+  // Space held down starts playback once, not once per key repeat; a second press pauses.
+  await desk.getByLabel('当前时间').click();
+  for (let i = 0; i < 4; i += 1) await harness.page.keyboard.down('Space');
+  await harness.page.keyboard.up('Space');
+  await expect.poll(() => desk.getByRole('button', { name: '暂停' }).count()).toBe(1);
+  await harness.page.keyboard.press('Space');
+  await expect.poll(() => desk.getByRole('button', { name: '播放', exact: true }).count()).toBe(1);
+
   // Looking through the camera position: a narrower field of view changes the picture.
   const view = desk.locator('.scene-canvas');
   await desk.getByRole('region', { name: '时间轴' }).getByRole('button', { name: '机位02', exact: true }).click();

@@ -14,6 +14,11 @@ const PAN_FRAMES = 180;
 const VIDEO_BYTES = 50 * 1024 * 1024;
 const BUDGET = 6;
 const cleanups = [];
+// `--trace <file>` keeps a Chromium trace of the pan for a closer look;
+// `--pan-only` leaves out the upload.
+const argv = process.argv.slice(2);
+const traceFile = argv.includes('--trace') ? argv[argv.indexOf('--trace') + 1] : undefined;
+const panOnly = argv.includes('--pan-only');
 
 function start(command, args, pattern) {
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -38,6 +43,8 @@ async function call(origin, token, method, route, body) {
   if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${await response.text()}`);
   return response.json();
 }
+
+const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'disabled-by-default-devtools.timeline.frame', 'v8.execute', 'blink', 'cc', 'gpu', 'viz', 'disabled-by-default-v8.cpu_profiler'];
 
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
@@ -96,6 +103,7 @@ async function panBench(page) {
     };
     requestAnimationFrame(tick);
   });
+  if (traceFile) await page.context().browser().startTracing(page, { path: traceFile, screenshots: false, categories: TRACE_CATEGORIES });
   const box = await page.locator('.canvas-stage').boundingBox();
   const start = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   // The middle button pans wherever it is pressed, nodes included.
@@ -110,6 +118,7 @@ async function panBench(page) {
     window.__panBench.running = false;
     return window.__panBench;
   });
+  if (traceFile) await page.context().browser().stopTracing();
   const after = await viewerCensus(page);
   const frames = record.frames.slice(2);
   return { frames, mostLive: record.mostLive, before, after };
@@ -190,14 +199,14 @@ async function main() {
   console.log(`30 panorama nodes, panning ${pan.frames.length} frames: median ${percentile(pan.frames, 0.5).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms (target < 16.7 ms)`);
   console.log(`  live WebGL contexts: at most ${pan.mostLive} during the pan (budget ${BUDGET}); viewers ${pan.after.viewers}, blank before ${pan.before.blank}, after ${pan.after.blank}`);
 
+  if (p95 >= 16.7 || pan.mostLive > BUDGET || pan.after.blank > 0 || pan.before.blank > 0) console.log('  OUT OF TARGET');
+  if (panOnly) return;
   const cdp = await context.newCDPSession(page);
   const upload = await uploadBench(page, cdp);
   const mb = (bytes) => (bytes / 1024 / 1024).toFixed(1);
   console.log(
     `50 MB video dropped on the canvas: node after ${upload.seconds.toFixed(1)} s; JS heap ${mb(upload.baseline)} MB before, peak ${mb(upload.peak)} MB (+${mb(upload.peak - upload.baseline)} MB); ${upload.progressSteps} progress readings seen`,
   );
-  const failed = p95 >= 16.7 || pan.mostLive > BUDGET || pan.after.blank > 0 || pan.before.blank > 0;
-  if (failed) console.log('  OUT OF TARGET');
 }
 
 try {

@@ -45,6 +45,7 @@ export async function runExport(desk: Desk, sceneAt: SceneAtTime): Promise<void>
     const cancel = new AbortController();
     editor.apply(setExporting(true, false), TRANSIENT);
     exportProgress.setState({ done: 0, total: frames, cancel: () => cancel.abort() });
+    view.holdDrawing(true);
     try {
       const drawAt = (time: number) => {
         const t = snapTime(time, duration);
@@ -61,6 +62,8 @@ export async function runExport(desk: Desk, sceneAt: SceneAtTime): Promise<void>
       if (blob.size === 0 || !blob.type.startsWith('video/mp4')) throw new ExportError(VIDEO_MESSAGES.empty);
       desk.protocol.sendVideo({ blob, fileName: videoFileName(camera.name), width: VIDEO_WIDTH, height: VIDEO_HEIGHT, durationSeconds: duration });
     } finally {
+      // A view closed meanwhile has given back its context and must not be asked to draw.
+      if (desk.view.current === view) view.holdDrawing(false);
       surface.dispose();
       editor.apply(setTime(start.timelineTime), TRANSIENT);
       editor.apply(setExporting(false, start.timelinePlaying), TRANSIENT);

@@ -39,6 +39,8 @@ export class SceneView {
   /** Set while a gizmo drag owns the pointer, so the view does not orbit along. */
   private orbitHeld = false;
   private orbitAllowed = true;
+  private drawingHeld = false;
+  private readonly beforeDraws = new Set<() => void>();
 
   constructor(private readonly host: HTMLElement) {
     // The drawn picture stays readable after drawing, which screenshots rely on.
@@ -67,13 +69,26 @@ export class SceneView {
     this.cameraMarkers = new CameraMarkers(this.stage, this.requestRender);
     this.viewSwitch = new ViewSwitch(this.camera, this.controls, this.requestRender);
 
-    this.scheduler = createFrameScheduler(() => this.draw());
+    this.scheduler = createFrameScheduler(
+      () => this.draw(),
+      window,
+      () => this.beforeDraws.forEach((step) => step()),
+    );
     this.resizeObserver = new ResizeObserver(() => this.resize());
     this.resizeObserver.observe(host);
     this.resize();
   }
 
   readonly requestRender = () => this.scheduler.request();
+
+  /**
+   * Runs `step` in each display frame that draws, just before the draw, so that work gathered
+   * from many pointer moves is done once per frame and drawn at once. Returns its removal.
+   */
+  beforeEachDraw(step: () => void): () => void {
+    this.beforeDraws.add(step);
+    return () => void this.beforeDraws.delete(step);
+  }
 
   /** Shows the state as it is at its current time; cheap when nothing changed. */
   sync(stored: DirectorState) {
@@ -129,6 +144,15 @@ export class SceneView {
     };
   }
 
+  /**
+   * While held the view keeps its last picture. A video export draws every frame on its own
+   * surface, and under software rendering drawing this view as well doubles the export's time.
+   */
+  holdDrawing(held: boolean) {
+    this.drawingHeld = held;
+    if (!held) this.requestRender();
+  }
+
   /** Draws at once, for callers that read the picture right after. */
   redraw() {
     this.draw();
@@ -146,6 +170,7 @@ export class SceneView {
   }
 
   private draw(): boolean {
+    if (this.drawingHeld) return false;
     const settling = this.controls.enabled && this.controls.update();
     this.layers.followViewer(this.camera.position.x, this.camera.position.z);
     this.renderer.render(this.scene, this.camera);

@@ -38,3 +38,20 @@ test('requests before a frame give one draw; a settling draw asks for the next f
   frames.tick();
   expect(draws).toBe(3);
 });
+
+test('work prepared before the draw is drawn by that frame, without asking for another', () => {
+  const frames = fakeFrames();
+  const order: string[] = [];
+  const scheduler = createFrameScheduler(
+    () => (order.push('draw'), false),
+    frames,
+    () => {
+      order.push('prepare');
+      scheduler.request();
+    },
+  );
+  scheduler.request();
+  frames.tick();
+  expect(order).toEqual(['prepare', 'draw']);
+  expect(frames.queued.size).toBe(0);
+});

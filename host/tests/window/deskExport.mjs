@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { deskDriver } from './deskDriver.mjs';
 
 const FRAMES_PER_SECOND = 30;
 
@@ -14,12 +15,7 @@ const FRAMES_PER_SECOND = 30;
  * by the canvas check); exports a 1-second timeline and probes the stored file.
  */
 export async function exportInWindow({ inPage, waitFor, serverOrigin, token, folder }) {
-  // Runs `steps` in the desk's document (`desk`), or in the main page when no desk is open.
-  const inDesk = (steps) => inPage(`const done = arguments[0];
-    const desk = document.querySelector('iframe.director-studio-frame')?.contentDocument ?? document;
-    const button = (text) => [...desk.querySelectorAll('button')].find((b) => b.textContent.trim() === text || b.getAttribute('aria-label') === text);
-    try { ${steps}; done('ok'); } catch (error) { done(String(error)); }`);
-  const until = (what, script, timeoutMs) => waitFor(what, async () => (await inDesk(`if (!(${script})) throw 'not yet'`)) === 'ok', timeoutMs);
+  const { inDesk, until, type } = deskDriver(inPage, waitFor);
   const service = async (route) => {
     const response = await fetch(`${serverOrigin}/api${route}`, { headers: { authorization: `Bearer ${token}` } });
     assert.equal(response.status, 200, `${route}: ${response.status}`);
@@ -45,11 +41,7 @@ export async function exportInWindow({ inPage, waitFor, serverOrigin, token, fol
   // The new camera position becomes the active one, which the export films through.
   assert.equal(await inDesk("button('添加机位').click(); button('时间轴').click()"), 'ok');
   await until('the timeline panel', "desk.querySelector('input[aria-label=\"时间轴时长\"]')");
-  assert.equal(await inDesk(`const field = desk.querySelector('input[aria-label="时间轴时长"]');
-    field.focus();
-    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set.call(field, '1');
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-    field.blur()`), 'ok');
+  assert.equal(await type('时间轴时长', '1'), 'ok');
   await until('the 1-second duration', "desk.querySelector('input[aria-label=\"时间轴时长\"]').value === '1.00'");
   await until('the export button', "button('导出视频到画布') && !button('导出视频到画布').disabled");
   assert.equal(await inDesk("button('导出视频到画布').click()"), 'ok');

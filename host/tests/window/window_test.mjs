@@ -11,7 +11,9 @@ import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { mediaInWindow } from './canvasMedia.mjs';
 import { exportInWindow } from './deskExport.mjs';
+import { playbackInWindow } from './deskPlayback.mjs';
 
 const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
 const fakeProviderScript = path.resolve(import.meta.dirname, '../../../tools/fake-provider/server.mjs');
@@ -505,6 +507,10 @@ async function main() {
     const token = await sessionToken();
     await exportInWindow({ inPage, waitFor, serverOrigin, token, folder: work });
   });
+
+  check('director desk: a 2-second timeline plays in the window: the time runs and the character moves with it', () => playbackInWindow({ inPage, waitFor }));
+
+  check('canvas media: a picture and a 2:1 panorama dropped in the window upload with progress, show their media, and the viewer draws', () => mediaInWindow({ inPage, webdriver, session, waitFor, serverOrigin }));
 
   check('closing the window ends the host with status 0', async () => {
     await webdriver('DELETE', `${session}/window`).catch(() => {});

@@ -2,6 +2,7 @@ import './panorama.css';
 import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent, type SyntheticEvent } from 'react';
 import { panoramaBudget, type ContextHolder } from './contextBudget';
 import { createPanoramaScene, type PanoramaScene } from './panoramaScene';
+import { borrowPicture, type PanoramaPicture } from './pictureSource';
 import { dragged, initialLook, narrowed, wheeled, widened, type LookState, type ViewerForm } from './viewMath';
 
 type LoadStatus = 'loading' | 'ready' | 'error';
@@ -18,7 +19,7 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
   const host = useRef<HTMLDivElement>(null);
   const [status, setStatus] = useState<LoadStatus>('loading');
   const [still, setStill] = useState<string>();
-  const [image, setImage] = useState<HTMLImageElement>();
+  const [picture, setPicture] = useState<PanoramaPicture>();
   const look = useRef<LookState>(initialLook(form));
   const scene = useRef<PanoramaScene | undefined>(undefined);
   const frame = useRef(0);
@@ -29,19 +30,20 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
     look.current = initialLook(form);
     setStatus('loading');
     setStill(undefined);
-    setImage(undefined);
-    const picture = new Image();
-    // A picture from the service's origin may only be drawn by WebGL with its consent.
-    picture.crossOrigin = 'anonymous';
-    picture.onload = () => {
-      setImage(picture);
-      setStatus('ready');
-    };
-    picture.onerror = () => setStatus('error');
-    picture.src = url;
+    setPicture(undefined);
+    const borrowed = borrowPicture(url, form);
+    let current = true;
+    borrowed.picture.then(
+      (loaded) => {
+        if (!current) return;
+        setPicture(loaded);
+        setStatus('ready');
+      },
+      () => current && setStatus('error'),
+    );
     return () => {
-      picture.onload = null;
-      picture.onerror = null;
+      current = false;
+      borrowed.release();
     };
   }, [url, form]);
 
@@ -59,7 +61,7 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
 
   useEffect(() => {
     const element = host.current;
-    if (!image || !element) return;
+    if (!picture || !element) return;
     const detach = (keepStill: boolean) => {
       const current = scene.current;
       if (!current) return;
@@ -79,7 +81,7 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
       if (scene.current) return;
       let made: PanoramaScene;
       try {
-        made = createPanoramaScene(image);
+        made = createPanoramaScene(picture.texture);
       } catch {
         // No WebGL here (or none left): the still stays, and the canvas around it keeps working.
         panoramaBudget.drop(holder.current);
@@ -107,7 +109,7 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
       detach(false);
       attach.current = () => {};
     };
-  }, [image]);
+  }, [picture]);
 
   // The wheel must not reach the canvas behind, which zooms on it; React's own listener cannot stop that.
   useEffect(() => {
@@ -161,7 +163,7 @@ export function PanoramaViewer({ url, form }: { url: string; form: ViewerForm })
       onClick={keepToViewer}
       onDoubleClick={keepToViewer}
     >
-      {status === 'ready' && <img className="panorama-still" src={still ?? url} crossOrigin="anonymous" alt="" draggable={false} />}
+      {status === 'ready' && <img className="panorama-still" src={still ?? picture?.still} alt="" draggable={false} />}
       {status !== 'ready' && <div className="panorama-status">{status === 'loading' ? '正在加载全景图...' : '全景图加载失败'}</div>}
       {status === 'ready' && (
         <div className="panorama-controls" onPointerDown={keepToViewer}>

@@ -11,12 +11,14 @@ export interface PanoramaScene {
   dispose(): void;
 }
 
-export function createPanoramaScene(image: HTMLImageElement): PanoramaScene {
+/** `picture` comes already upside down (see pictureSource), so the texture is not flipped again. */
+export function createPanoramaScene(picture: ImageBitmap): PanoramaScene {
   const renderer = new WebGLRenderer({ antialias: true });
   renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
   const camera = new PerspectiveCamera(78, 1, 0.1, 1100);
   camera.position.set(0, 0, 0.01);
-  const texture = new Texture(image);
+  const texture = new Texture(picture);
+  texture.flipY = false;
   texture.colorSpace = SRGBColorSpace;
   texture.needsUpdate = true;
   // Mirrored in x so that the picture, seen from inside, is not reversed.

@@ -4,7 +4,7 @@ import { membersByGroup } from '../core/groups';
 import { relatedTo, type Related } from '../core/summaries';
 import type { NativeConnection, NativeNode, Rect } from '../core/types';
 import { connectionPath } from '../core/connections';
-import { nodeRect, rectsOverlap } from '../core/geometry';
+import { rectsOverlap } from '../core/geometry';
 import type { EditorState } from './state';
 
 /** Caches a function of one record by that record's identity. */
@@ -70,8 +70,12 @@ function stableList(compute: () => string[], previous: { list: string[] }): stri
 function nodesIn(nodes: readonly NativeNode[], area: Rect, keep: (node: NativeNode) => boolean): string[] {
   const groups: string[] = [];
   const others: string[] = [];
+  const right = area.x + area.width;
+  const bottom = area.y + area.height;
   for (const node of nodes) {
-    if (!keep(node) || !rectsOverlap(nodeRect(node), area)) continue;
+    // Written out rather than through a rectangle per node: this runs over every node whenever the area moves.
+    const { x, y } = node.position;
+    if (x >= right || x + node.width <= area.x || y >= bottom || y + node.height <= area.y || !keep(node)) continue;
     (node.type === 'group' ? groups : others).push(node.id);
   }
   return groups.length ? [...groups, ...others] : others;
@@ -101,19 +105,38 @@ export const visibleConnectionIds = lastResult(
     stableList(() => visibleConnections(nodeIndex(nodes), connections, area), shownConnections),
 );
 
+interface Hull {
+  source: NativeNode;
+  target: NativeNode;
+  rect: Rect;
+}
+
+/**
+ * The rectangle around a connection's curve, kept until one of its ends moves:
+ * a drag or a pan over thousands of lines then recomputes only the lines that changed.
+ */
+const hulls = new WeakMap<NativeConnection, Hull>();
+
+function hullOf(connection: NativeConnection, source: NativeNode, target: NativeNode): Rect {
+  const known = hulls.get(connection);
+  if (known && known.source === source && known.target === target) return known.rect;
+  // The curve's control points share the end points' heights, so its hull is exact in y.
+  const { start, control1, control2, end } = connectionPath(source, target);
+  const left = Math.min(start.x, control1.x, control2.x, end.x);
+  const top = Math.min(start.y, end.y) - 20;
+  const right = Math.max(start.x, control1.x, control2.x, end.x);
+  const bottom = Math.max(start.y, end.y) + 20;
+  const rect = { x: left, y: top, width: right - left, height: bottom - top };
+  hulls.set(connection, { source, target, rect });
+  return rect;
+}
+
 function visibleConnections(index: Map<string, NativeNode>, connections: readonly NativeConnection[], area: Rect): string[] {
   const ids: string[] = [];
   for (const connection of connections) {
     const source = index.get(connection.fromNodeId);
     const target = index.get(connection.toNodeId);
-    if (!source || !target) continue;
-    // The curve's control points share the end points' heights, so its hull is exact in y.
-    const { start, control1, control2, end } = connectionPath(source, target);
-    const left = Math.min(start.x, control1.x, control2.x, end.x);
-    const top = Math.min(start.y, end.y) - 20;
-    const right = Math.max(start.x, control1.x, control2.x, end.x);
-    const bottom = Math.max(start.y, end.y) + 20;
-    if (rectsOverlap({ x: left, y: top, width: right - left, height: bottom - top }, area)) ids.push(connection.id);
+    if (source && target && rectsOverlap(hullOf(connection, source, target), area)) ids.push(connection.id);
   }
   return ids;
 }

@@ -1,13 +1,17 @@
 // The whole desk page with 20 characters: a 10-second export through the active camera position,
 // and a 4096 × 2048 backdrop picture built from a 16:9 image, watching the page's long tasks.
+// The runner drives it in steps (prepare, start, progress, result) so that it can report progress
+// and put a time limit on each of them.
 import '../../../director/src/panels/install';
 import '../../../director/src/director.css';
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
+import type { SkinnedMesh } from 'three';
 import { startDesk } from '../../../director/src/bridge/startDesk';
 import { DirectorApp } from '../../../director/src/DirectorApp';
 import { TRACKED } from '../../../director/src/core/editor/editor';
 import { addCrowdCharacters } from '../../../director/src/core/objects/crowd';
+import type { TimelineTrack } from '../../../director/src/core/project/types';
 import { exportProgress } from '../../../director/src/export/exportProgress';
 import { evaluateProjectAt } from '../../../director/src/core/timeline/evaluate';
 import { runExport } from '../../../director/src/export/runExport';
@@ -17,6 +21,17 @@ import type { VideoPayload } from '../../../director/src/core/protocol/messages'
 const desk = startDesk();
 createRoot(document.getElementById('root')!).render(createElement(DirectorApp, { desk }));
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
+  const until = performance.now() + seconds * 1000;
+  for (;;) {
+    const value = probe();
+    if (value) return value;
+    if (performance.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
+    await nextTask();
+  }
+}
 
 let longTasks: number[] = [];
 new PerformanceObserver((list) => list.getEntries().forEach((entry) => longTasks.push(entry.duration))).observe({ type: 'longtask', buffered: false });
@@ -28,26 +43,78 @@ const base64 = (bytes: ArrayBuffer) => {
   return btoa(text);
 };
 
-async function exportTimeline() {
-  while (!desk.view.current) await nextFrame();
+/**
+ * Twenty characters in place of the default one, with the crowd walking forward and the camera
+ * position dollying in, so that every frame differs as it would in a real shot.
+ */
+async function prepare(seconds: number) {
+  const view = await waitFor('the 3D view', () => desk.view.current, 60);
+  desk.editor.apply((state) => ({ ...state, project: { ...state.project, objects: state.project.objects.filter((object) => object.kind !== 'character') } }), TRACKED);
   desk.editor.apply(addCrowdCharacters('mannequin', { rows: 4, columns: 5, spacing: 1.2 }), TRACKED);
-  for (let i = 0; i < 30; i += 1) await nextFrame();
-  let video: VideoPayload | null = null;
+  const project = desk.editor.getState().project;
+  const crowdId = project.objects.find((object) => object.crowdId)!.crowdId!;
+  const camera = project.cameras.find((item) => item.id === project.activeCameraId)!;
+  const [x, y, z] = camera.transform.position;
+  const tracks: TimelineTrack[] = [
+    {
+      targetType: 'crowd',
+      targetId: crowdId,
+      property: 'position',
+      keyframes: [
+        { time: 0, value: [0, 0, -2] },
+        { time: seconds, value: [0, 0, 2] },
+      ],
+    },
+    {
+      targetType: 'camera',
+      targetId: camera.id,
+      property: 'position',
+      keyframes: [
+        { time: 0, value: [x - 2, y, z + 3] },
+        { time: seconds, value: [x + 2, y, z - 1] },
+      ],
+    },
+  ];
+  desk.editor.apply((state) => ({ ...state, project: { ...state.project, timeline: { durationSeconds: seconds, tracks } } }), TRACKED);
+  const characters = desk.editor.getState().project.objects.filter((object) => object.kind === 'character').length;
+  await waitFor(
+    'loading the mannequin model for every character',
+    () => {
+      let skinned = 0;
+      view.stage.traverse((node) => void ((node as SkinnedMesh).isSkinnedMesh && (skinned += 1)));
+      return skinned >= characters;
+    },
+    120,
+  );
+  await nextFrame();
+  return { characters };
+}
+
+let running: Promise<void> | null = null;
+let started = 0;
+let finished = 0;
+let video: VideoPayload | null = null;
+let framesEncoded = 0;
+
+/** Starts the export and returns at once; `progress` and `exportResult` follow it. */
+function startExport() {
   desk.protocol.sendVideo = (payload) => void (video = payload);
-  let frames = 0;
-  const unsubscribe = exportProgress.subscribe((progress) => (frames = Math.max(frames, progress.done)));
-  const started = performance.now();
-  await runExport(desk, (project, time) => evaluateProjectAt(project, time).project);
-  const seconds = (performance.now() - started) / 1000;
-  unsubscribe();
-  const state = desk.editor.getState();
-  if (!video) throw new Error(exportProgress.getState().error ?? 'no video');
+  exportProgress.subscribe((progress) => (framesEncoded = Math.max(framesEncoded, progress.done)));
+  started = performance.now();
+  running = runExport(desk, (project, time) => evaluateProjectAt(project, time).project).finally(() => (finished = performance.now()));
+}
+
+const progress = () => ({ done: framesEncoded, total: exportProgress.getState().total, finished: finished > 0 });
+
+async function exportResult() {
+  await running;
+  const error = exportProgress.getState().error;
+  if (!video) throw new Error(error ?? 'the export sent no video');
   const sent = video as VideoPayload;
   return {
-    characters: state.project.objects.filter((object) => object.kind === 'character').length,
     durationSeconds: sent.durationSeconds,
-    seconds,
-    framesEncoded: frames,
+    seconds: (finished - started) / 1000,
+    framesEncoded,
     file: base64(await sent.blob.arrayBuffer()),
   };
 }
@@ -61,17 +128,22 @@ async function backdrop() {
   context.fillStyle = gradient;
   context.fillRect(0, 0, 4096, 2304);
   const file = await canvas.convertToBlob({ type: 'image/png' });
+  // The picture arrives decoded, as the import hands it over; decoding is not part of the build.
+  const image = await createImageBitmap(file);
   await nextFrame();
   longTasks = [];
-  const started = performance.now();
-  const picture = await buildBackdrop(await createImageBitmap(file));
-  const seconds = (performance.now() - started) / 1000;
-  const size = await createImageBitmap(picture);
+  const began = performance.now();
+  const picture = await buildBackdrop(image);
+  const seconds = (performance.now() - began) / 1000;
+  // Long tasks are reported after they end: one more frame lets the last of them arrive.
   await nextFrame();
-  return { seconds, width: size.width, height: size.height, longestTaskMs: Math.max(0, ...longTasks) };
+  await nextTask();
+  const longest = Math.max(0, ...longTasks);
+  const size = await createImageBitmap(picture);
+  return { seconds, width: size.width, height: size.height, longestTaskMs: longest, longTasks: longTasks.length };
 }
 
-const bench = { exportTimeline, backdrop };
+const bench = { prepare, startExport, progress, exportResult, backdrop };
 declare global {
   interface Window {
     captureBench: typeof bench;

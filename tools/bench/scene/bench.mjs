@@ -71,3 +71,5 @@ const side = Math.sqrt(result.members);
 console.log(`a ${side} x ${side} crowd on the whole desk page, one member clicked, the gizmo at the crowd pivot dragged`);
 console.log(`JavaScript of the click that selects the crowd: ${ms(result.clickMs)}`);
 console.log(`JavaScript per pointer move (target p95 < 8 ms): p50 ${ms(s.p50)}, p95 ${ms(s.p95)}, max ${ms(s.max)} over ${s.moves} moves`);
+const e = result.perEdit;
+console.log(`JavaScript per edit handed to the editor (once per drawn frame and on release; store, subscribers, panels): p50 ${ms(e.p50)}, p95 ${ms(e.p95)}, max ${ms(e.max)} over ${e.moves} edits`);

@@ -58,6 +58,7 @@ function summary(samples: number[]) {
 let view: SceneView;
 // Time spent drawing, which the view does once per display frame and is not part of a move.
 let drawing = 0;
+let drawnInAll = 0;
 
 function watchDraws(target: SceneView) {
   const inner = target as unknown as { draw: () => boolean };
@@ -67,7 +68,9 @@ function watchDraws(target: SceneView) {
     try {
       return draw();
     } finally {
-      drawing += performance.now() - start;
+      const spent = performance.now() - start;
+      drawing += spent;
+      drawnInAll += spent;
     }
   };
 }
@@ -129,8 +132,31 @@ async function click(at: { x: number; y: number }) {
   const start = performance.now();
   pointer('pointerdown', at.x, at.y, 1);
   pointer('pointerup', at.x, at.y, 0);
+  // As for a move, the window ends with the microtasks that re-render the panels: up to the next
+  // task it also held the browser drawing the page, seconds under software rendering.
+  await afterMicrotasks();
+  const ms = performance.now() - start - drawing;
   await afterQueuedTasks();
-  return { ms: performance.now() - start - drawing, crowd: desk.editor.getState().selectedCrowdId };
+  return { ms, crowd: desk.editor.getState().selectedCrowdId };
+}
+
+/**
+ * Times every edit the drag hands to the editor (once per drawn frame, and on release): the edit,
+ * the store's subscribers and the panels' re-render in the microtasks it queued, without the draw
+ * that runs between them.
+ */
+function timeEdits(samples: number[]): () => void {
+  const editor = desk.editor;
+  const apply = editor.apply;
+  editor.apply = (change, flags) => {
+    const start = performance.now();
+    const drawnBefore = drawnInAll;
+    apply(change, flags);
+    void afterMicrotasks().then(() => samples.push(performance.now() - start - (drawnInAll - drawnBefore)));
+  };
+  return () => {
+    editor.apply = apply;
+  };
 }
 
 /** Presses on the gizmo at `from`, moves the pointer `moves` times and releases it. */
@@ -143,6 +169,8 @@ async function drag(from: { x: number; y: number }, moves: number) {
   // A press on the gizmo holds the orbit still for the drag.
   if (view.controls.enabled) throw new Error('the press at the crowd pivot did not grab the gizmo');
   const samples: number[] = [];
+  const edits: number[] = [];
+  const stopTiming = timeEdits(edits);
   for (let step = 1; step <= moves; step += 1) {
     await afterQueuedTasks();
     drawing = 0;
@@ -158,8 +186,10 @@ async function drag(from: { x: number; y: number }, moves: number) {
   }
   pointer('pointerup', from.x + moves * 2, from.y, 0);
   await afterQueuedTasks();
+  stopTiming();
   return {
     perMove: summary(samples),
+    perEdit: summary(edits),
     moved: desk.editor.getState().project.objects.find((object) => object.crowdId)!.transform.position,
   };
 }

@@ -6,6 +6,7 @@ import { distance, roundVec6, type Vec3 } from '../math/vec3';
 import { validPatch, type TransformPatch } from '../objects/objectEdits';
 import type { CameraTargetMode, DirectorCamera, TrackTarget } from '../project/types';
 import { writeTrackValue } from '../timeline/tracks';
+import { withEditedProject } from '../timeline/keyedEdit';
 import { aimPoint, cameraOrientation, lookAtWithRoll } from './cameraGeometry';
 
 export interface CameraPatch {
@@ -65,7 +66,7 @@ export const updateCamera =
     if (patch.fov !== undefined && Number.isFinite(patch.fov)) key('fov', patch.fov);
     if (parts.rotation) key('rotation', parts.rotation);
     const cameras = state.project.cameras.map((candidate) => (candidate === camera ? next : candidate));
-    return { ...state, project: { ...state.project, cameras, objects, timeline } };
+    return withEditedProject(state, { ...state.project, cameras, objects, timeline });
   };
 
 /** Makes a camera position the active one and selects its marker. */

@@ -3,6 +3,7 @@ import type { DirectorState } from '../editor/state';
 import type { Vec3 } from '../math/vec3';
 import type { DirectorObject, Transform, TrackTarget } from '../project/types';
 import { writeTrackValue } from '../timeline/tracks';
+import { withEditedProject } from '../timeline/keyedEdit';
 import { reaimCameras } from './aim';
 
 export type TransformPatch = Partial<Transform>;
@@ -39,7 +40,7 @@ export function editObjects(
       timeline = writeTrackValue(timeline, target, value, state.timelineTime, state.timelineAutoKey);
     }
   }
-  return { ...state, project: { ...project, objects, cameras, timeline } };
+  return withEditedProject(state, { ...project, objects, cameras, timeline });
 }
 
 const findObject = (state: DirectorState, id: string) => state.project.objects.find((object) => object.id === id);

@@ -2,6 +2,7 @@ import type { Change } from '../editor/editor';
 import type { DirectorState } from '../editor/state';
 import type { DirectorObject, TrackTarget } from '../project/types';
 import { writeTrackValue } from '../timeline/tracks';
+import { withEditedProject } from '../timeline/keyedEdit';
 import type { PoseControls } from './controls';
 import { evaluatedControls } from './poseEvaluation';
 import { findPosePreset } from './presets';
@@ -29,7 +30,7 @@ function posed(
     ids.has(object.id) && isPosable(object) ? { ...object, characterRig: { ...object.characterRig!, ...rig(object) } } : object,
   );
   const timeline = writeTrackValue(project.timeline, track, keyed, state.timelineTime, state.timelineAutoKey);
-  return { ...state, project: { ...project, objects, timeline } };
+  return withEditedProject(state, { ...project, objects, timeline });
 }
 
 const objectPose = (id: string): TrackTarget => ({ targetType: 'object', targetId: id, property: 'pose' });

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { addCrowdCharacters } from '../objects/crowd';
+import { addCrowdCharacters, updateCrowdTransform } from '../objects/crowd';
 import { addGeometryPrimitive } from '../objects/geometry';
 import { addLocalModelAsset } from '../objects/modelAssets';
 import { sceneAfter } from '../objects/testScene';
-import { sceneTreeGroups, type CrowdRow } from './treeRows';
+import { updateObjectName } from '../objects/objectEdits';
+import { sceneTreeGroups, steadySceneTreeGroups, type CrowdRow } from './treeRows';
 
 const scene = () =>
   sceneAfter(
@@ -62,5 +63,18 @@ describe('scene tree', () => {
   it('keeps every member id of a crowd row while previewing only the matches', () => {
     const row = sceneTreeGroups(scene(), '02')[0].rows[0] as CrowdRow;
     expect([row.memberIds, row.members.map((member) => member.id)]).toEqual([['char_preset_2', 'char_preset_3'], ['char_preset_2']]);
+  });
+
+  it('keeps the same groups while only places change, and new ones when a name does', () => {
+    const groupsOf = steadySceneTreeGroups();
+    const state = scene();
+    const first = groupsOf(state, '');
+    const moved = updateCrowdTransform('crowd_1', { position: [4, 0, 2] })(state);
+    expect(moved.project.objects).not.toBe(state.project.objects);
+    expect(groupsOf(moved, '')).toBe(first);
+    const renamed = groupsOf(updateObjectName('char_preset_2', '甲')(moved), '');
+    expect(renamed).not.toBe(first);
+    expect(summary(renamed)[1]).toEqual(['群众', ['群众（1x2）:甲,角色03']]);
+    expect(summary(groupsOf(moved, '03'))).toEqual([['群众', ['群众（1x2）:角色03']]]);
   });
 });

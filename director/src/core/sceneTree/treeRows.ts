@@ -1,5 +1,6 @@
 import type { DirectorState } from '../editor/state';
 import { isLocalModel } from '../objects/modelAssets';
+import { sameJson } from '../project/sameJson';
 import type { DirectorObject } from '../project/types';
 
 export interface ObjectRow {
@@ -87,6 +88,31 @@ export function sceneTreeGroups(state: Pick<DirectorState, 'project' | 'modelUrl
     (group) => group.rows.length > 0,
   );
 }
+
+type TreeSource = Pick<DirectorState, 'project' | 'modelUrls' | 'capturesReady'>;
+
+/**
+ * `sceneTreeGroups` that hands back the very groups it gave before while the rows read the same.
+ * The tree shows names, not places: a crowd dragged about makes a new project on every frame and
+ * must not re-render the tree.
+ */
+export function steadySceneTreeGroups(): (state: TreeSource, search: string) => TreeGroup[] {
+  let last: { objects: unknown; assets: unknown; modelUrls: unknown; capturesReady: boolean; search: string; groups: TreeGroup[] } | null = null;
+  return (state, search) => {
+    const { objects, assets } = state.project;
+    const { modelUrls, capturesReady } = state;
+    if (last && last.objects === objects && last.assets === assets && last.modelUrls === modelUrls && last.capturesReady === capturesReady && last.search === search) {
+      return last.groups;
+    }
+    const fresh = sceneTreeGroups(state, search);
+    const groups = last && sameJson(last.groups, fresh) ? last.groups : fresh;
+    last = { objects, assets, modelUrls, capturesReady, search, groups };
+    return groups;
+  };
+}
+
+/** The crowds present, as one text that stays equal while they do. */
+export const crowdIdsText = (objects: readonly DirectorObject[]): string => [...new Set(objects.flatMap((object) => (object.crowdId ? [object.crowdId] : [])))].join('\n');
 
 function matching(row: TreeRow, search: string): TreeRow[] {
   if (!search || row.name.includes(search)) return [row];

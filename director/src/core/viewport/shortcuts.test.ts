@@ -34,6 +34,8 @@ test.each<[string, KeyPress, FocusedElement | null, boolean, string | null]>([
   ['Alt+Delete', press('Delete', { altKey: true }), body, false, null],
   ['Space with the timeline shown', press(' '), body, true, 'togglePlayback'],
   ['Space with the timeline closed', press(' '), body, false, null],
+  ['Space held down', press(' ', { repeat: true }), body, true, null],
+  ['Ctrl+Z held down keeps undoing', press('z', { ctrlKey: true, repeat: true }), body, false, 'undo'],
   ['W while typing a name', press('w'), { tagName: 'INPUT', type: 'text' }, false, null],
   ['Ctrl+Z in a number field', press('z', { ctrlKey: true }), { tagName: 'INPUT', type: 'number' }, false, null],
   ['Delete in a text area', press('Delete'), { tagName: 'TEXTAREA' }, false, null],

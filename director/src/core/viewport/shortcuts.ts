@@ -9,6 +9,8 @@ export interface KeyPress {
   shiftKey: boolean;
   defaultPrevented: boolean;
   isComposing: boolean;
+  /** Set on the presses a held key sends after the first. */
+  repeat?: boolean;
   keyCode?: number;
 }
 
@@ -55,6 +57,7 @@ export function shortcutFor(press: KeyPress, focused: FocusedElement | null, tim
   if (press.shiftKey) return null;
   if (letter === 'w') return 'translate';
   if (letter === 'e') return 'rotate';
-  if ((press.key === ' ' || press.code === 'Space') && timelineShown) return 'togglePlayback';
+  // A held Space would flip playback on and off at the key-repeat rate.
+  if ((press.key === ' ' || press.code === 'Space') && timelineShown && !press.repeat) return 'togglePlayback';
   return null;
 }

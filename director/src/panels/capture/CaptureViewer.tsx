@@ -1,5 +1,6 @@
 import { Download, X, ZoomIn, ZoomOut } from 'lucide-react';
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { createPortal } from 'react-dom';
 import { canDrag, steppedZoom } from '../../core/capture/viewerZoom';
 import { captureFileName } from '../../core/capture/captureNames';
 import type { CameraCapture } from '../../core/project/types';
@@ -39,7 +40,9 @@ export function CaptureViewer({ capture, onClose }: { capture: CameraCapture; on
     link.click();
   };
 
-  return (
+  // On the page itself: inside the inspector, whose panel makes its own containing block, the
+  // full-window overlay would be squeezed into the panel.
+  return createPortal(
     <div className="capture-viewer" role="dialog" aria-label="相机截图查看器" onClick={(event) => event.target === event.currentTarget && onClose()}>
       <div className="capture-viewer-bar">
         <span>{capture.name}</span>
@@ -68,6 +71,7 @@ export function CaptureViewer({ capture, onClose }: { capture: CameraCapture; on
         onPointerUp={() => (drag.current = null)}
         onPointerCancel={() => (drag.current = null)}
       />
-    </div>
+    </div>,
+    document.body,
   );
 }

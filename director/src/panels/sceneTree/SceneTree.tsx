@@ -2,31 +2,30 @@ import { ChevronDown, ChevronRight, Eye, EyeOff, Lock, LockOpen } from 'lucide-r
 import { memo, useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { UNTRACKED, TRACKED } from '../../core/editor/editor';
 import { toggleObjectLocked, toggleObjectVisible } from '../../core/objects/objectEdits';
-import { sceneTreeGroups, type CrowdRow, type ObjectRow } from '../../core/sceneTree/treeRows';
+import { crowdIdsText, steadySceneTreeGroups, type CrowdRow, type ObjectRow } from '../../core/sceneTree/treeRows';
 import { selectCrowd, selectObject, selectedIds, toggleCrowdSelection, toggleObjectSelection } from '../../core/selection/selection';
 import { useDesk, useDeskState } from '../../frame/deskContext';
 
 /** The scene tree ("场景"): the staged objects by group, searchable, selectable, shown or hidden, locked. */
 export function SceneTree() {
-  const project = useDeskState((state) => state.project);
-  const modelUrls = useDeskState((state) => state.modelUrls);
-  const capturesReady = useDeskState((state) => state.capturesReady);
+  const [search, setSearch] = useState('');
+  const groupsOf = useMemo(steadySceneTreeGroups, []);
+  const groups = useDeskState((state) => groupsOf(state, search));
+  const crowdIds = useDeskState((state) => crowdIdsText(state.project.objects));
   const selectedObjectIds = useDeskState((state) => state.selectedObjectIds);
   const selectedObjectId = useDeskState((state) => state.selectedObjectId);
   const selectedCrowdId = useDeskState((state) => state.selectedCrowdId);
-  const [search, setSearch] = useState('');
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(new Set());
 
   // A crowd that is gone drops out of the open previews, so that a later crowd of that id starts closed.
   useEffect(() => {
     setExpanded((open) => {
-      const crowds = new Set(project.objects.map((object) => object.crowdId));
+      const crowds = new Set(crowdIds.split('\n'));
       const kept = [...open].filter((id) => crowds.has(id));
       return kept.length === open.size ? open : new Set(kept);
     });
-  }, [project.objects]);
+  }, [crowdIds]);
 
-  const groups = useMemo(() => sceneTreeGroups({ project, modelUrls, capturesReady }, search), [project, modelUrls, capturesReady, search]);
   const selected = useMemo(() => new Set(selectedIds({ selectedObjectIds, selectedObjectId })), [selectedObjectIds, selectedObjectId]);
   const toggleExpanded = (crowdId: string) =>
     setExpanded((open) => {

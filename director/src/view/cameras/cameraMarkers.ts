@@ -2,6 +2,8 @@ import { BoxGeometry, Group, LineBasicMaterial, LineSegments, Mesh, MeshBasicMat
 import { markerOrientation } from '../../core/cameras/cameraEdits';
 import type { DirectorState } from '../../core/editor/state';
 import type { DirectorProject } from '../../core/project/types';
+import { hideFromCaptures } from '../captureVisibility';
+import { CameraNameLabel, themeLabelColours, type LabelColours } from './cameraNameLabel';
 import { bodySegments, boundsOf, PICK_MARGIN, segmentsGeometry, viewfinderSegments } from './markerGeometry';
 
 const MARKER_COLOUR = '#A9D8FF';
@@ -19,9 +21,11 @@ export class CameraMarkers {
   private readonly lineMaterial = new LineBasicMaterial({ color: MARKER_COLOUR, transparent: true, opacity: 0.92 });
   private readonly pickMaterial = new MeshBasicMaterial();
   private readonly pickCentre;
-  private readonly shown = new Map<string, Group>();
+  private readonly shown = new Map<string, { holder: Group; label: CameraNameLabel }>();
   private project: DirectorProject | null = null;
   private directorView = true;
+  private theme: string | null | undefined;
+  private colours: LabelColours = { panel: '', text: '' };
 
   constructor(
     private readonly stage: Object3D,
@@ -39,28 +43,44 @@ export class CameraMarkers {
     this.project = state.project;
     this.directorView = directorView;
     const cameras = new Map(state.project.cameras.map((camera) => [camera.id, camera]));
+    const showLabels = state.project.scene.showLabels;
+    if (showLabels) this.followTheme();
     const present = new Set<string>();
     for (const object of state.project.objects) {
       const camera = object.kind === 'camera' && object.linkedCameraId ? cameras.get(object.linkedCameraId) : undefined;
       if (!camera) continue;
       present.add(object.id);
-      const holder = this.shown.get(object.id) ?? this.add(object.id);
+      const { holder, label } = this.shown.get(object.id) ?? this.add(object.id);
       holder.position.set(...camera.transform.position);
       holder.rotation.set(...markerOrientation(camera), 'XYZ');
       holder.scale.set(...object.transform.scale);
       holder.visible = directorView && object.visible;
+      // The camera position's own name: a renamed position shows its new name, while its
+      // marker object keeps the name it was created with.
+      label.sprite.visible = showLabels;
+      if (showLabels) label.show(camera.name, this.colours);
     }
-    for (const [id, holder] of this.shown) {
+    for (const [id, { holder, label }] of this.shown) {
       if (present.has(id)) continue;
       this.stage.remove(holder);
+      label.dispose();
       this.shown.delete(id);
     }
     this.requestRender();
   }
 
-  private add(id: string): Group {
+  // The theme can change while the desk is open; its colours are read again only when it does.
+  private followTheme() {
+    const theme = document.documentElement.getAttribute('data-theme');
+    if (theme === this.theme) return;
+    this.theme = theme;
+    this.colours = themeLabelColours(document.documentElement);
+  }
+
+  private add(id: string) {
     const holder = new Group();
     holder.name = id;
+    hideFromCaptures(holder);
     const body = new LineSegments(this.bodyGeometry, this.lineMaterial);
     const viewfinder = new LineSegments(this.viewfinderGeometry, this.lineMaterial);
     // Lines would catch clicks far around them; only the box around the body does.
@@ -69,14 +89,19 @@ export class CameraMarkers {
     const pick = new Mesh(this.pickGeometry, this.pickMaterial);
     pick.position.set(...this.pickCentre);
     pick.visible = false;
-    holder.add(body, viewfinder, pick);
+    const label = new CameraNameLabel();
+    holder.add(body, viewfinder, pick, label.sprite);
     this.stage.add(holder);
-    this.shown.set(id, holder);
-    return holder;
+    const shown = { holder, label };
+    this.shown.set(id, shown);
+    return shown;
   }
 
   dispose() {
-    for (const holder of this.shown.values()) this.stage.remove(holder);
+    for (const { holder, label } of this.shown.values()) {
+      this.stage.remove(holder);
+      label.dispose();
+    }
     this.shown.clear();
     this.bodyGeometry.dispose();
     this.viewfinderGeometry.dispose();

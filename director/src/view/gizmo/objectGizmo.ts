@@ -1,24 +1,28 @@
 import { Group } from 'three';
 import { TransformControls } from 'three/addons/controls/TransformControls.js';
-import { TRACKED, type Change, type DirectorEditor } from '../../core/editor/editor';
+import { TRACKED, type DirectorEditor } from '../../core/editor/editor';
 import type { DirectorState } from '../../core/editor/state';
 import { roundVec6, type Vec3 } from '../../core/math/vec3';
-import { rotationFromMarker, updateCamera } from '../../core/cameras/cameraEdits';
-import { updateCrowdTransform } from '../../core/objects/crowd';
+import { gizmoEdit } from '../../core/objects/gizmoEdit';
 import { gizmoTarget, type GizmoTarget } from '../../core/objects/gizmoTarget';
-import { updateObjectTransform, type TransformPatch } from '../../core/objects/objectEdits';
+import type { TransformPatch } from '../../core/objects/objectEdits';
 import { hideFromCaptures } from '../captureVisibility';
 import type { SceneView } from '../SceneView';
+import { readCanvasBoxOncePerDrag } from './dragPointer';
 
 /**
  * The transform gizmo of the selection. It moves an invisible stand-in on the stage and writes
  * what the stand-in did through the editor, so the drawn objects follow the project as always;
- * a whole drag is one undo step.
+ * a whole drag is one undo step. Pointer moves come far more often than frames, and an edit of a
+ * large crowd re-renders the panels: a drag hands the editor its latest state once per drawn
+ * frame, just before the draw, and once more on release.
  */
 export class ObjectGizmo {
   readonly controls: TransformControls;
   private readonly proxy = new Group();
   private target: GizmoTarget | null = null;
+  private movedSinceEdit = false;
+  private readonly stopEditingBeforeDraws: () => void;
 
   constructor(
     private readonly view: SceneView,
@@ -27,6 +31,7 @@ export class ObjectGizmo {
     this.proxy.name = 'gizmo-target';
     view.stage.add(this.proxy);
     this.controls = new TransformControls(view.camera, view.renderer.domElement);
+    readCanvasBoxOncePerDrag(this.controls, view.renderer.domElement);
     this.controls.getHelper().name = 'gizmo';
     hideFromCaptures(this.controls.getHelper());
     view.scene.add(this.controls.getHelper());
@@ -34,6 +39,7 @@ export class ObjectGizmo {
     this.controls.addEventListener('mouseDown', this.onPress);
     this.controls.addEventListener('objectChange', this.onChange);
     this.controls.addEventListener('mouseUp', this.onRelease);
+    this.stopEditingBeforeDraws = view.beforeEachDraw(this.editFromStandIn);
   }
 
   /** Whether the pointer is over the gizmo or dragging it: clicks there are not picks. */
@@ -69,33 +75,24 @@ export class ObjectGizmo {
     this.editor.beginUndoBatch();
   };
 
+  // The move's 'change' event has already asked for the frame that hands the edit on.
   private readonly onChange = () => {
+    this.movedSinceEdit = true;
+  };
+
+  private readonly editFromStandIn = () => {
     const target = this.target;
-    if (!target) return;
-    const patch = this.patchFor(this.controls.mode);
-    if (target.kind === 'camera') this.editor.apply(this.cameraEdit(target.id, patch), TRACKED);
-    else this.editor.apply(target.kind === 'crowd' ? updateCrowdTransform(target.id, patch) : updateObjectTransform(target.id, patch), TRACKED);
+    if (!this.movedSinceEdit || !target) return;
+    this.movedSinceEdit = false;
+    this.editor.apply(gizmoEdit(target, this.patchFor(this.controls.mode)), TRACKED);
   };
 
   private readonly onRelease = () => {
+    this.editFromStandIn();
     this.editor.endUndoBatch();
     this.view.holdOrbit(false);
     this.sync(this.view.shownState(this.editor.getState()));
   };
-
-  // Scaling a marker only changes how big it is drawn; moving and turning it moves the camera position.
-  private cameraEdit(cameraId: string, patch: TransformPatch): Change {
-    return (state) => {
-      const camera = state.project.cameras.find((candidate) => candidate.id === cameraId);
-      if (!camera) return state;
-      if (patch.rotation) return updateCamera(cameraId, { transform: { rotation: rotationFromMarker(camera, patch.rotation) } })(state);
-      if (patch.position) return updateCamera(cameraId, { transform: { position: patch.position } })(state);
-      const objects = state.project.objects.map((object) =>
-        object.kind === 'camera' && object.linkedCameraId === cameraId && patch.scale ? { ...object, transform: { ...object.transform, scale: patch.scale } } : object,
-      );
-      return { ...state, project: { ...state.project, objects } };
-    };
-  }
 
   private patchFor(mode: string): TransformPatch {
     const { position, rotation, scale } = this.proxy;
@@ -106,6 +103,7 @@ export class ObjectGizmo {
 
   dispose() {
     if (this.controls.dragging) this.onRelease();
+    this.stopEditingBeforeDraws();
     this.controls.removeEventListener('change', this.view.requestRender);
     this.controls.detach();
     this.controls.dispose();

@@ -2,6 +2,7 @@ import { Raycaster, Vector2, type Object3D } from 'three';
 import { UNTRACKED, type DirectorEditor } from '../../core/editor/editor';
 import { openSceneInspector, selectCrowd, selectObject } from '../../core/selection/selection';
 import type { SceneView } from '../SceneView';
+import { nearestHit } from './nearestHit';
 
 const CLICK_SLOP_PX = 5;
 
@@ -13,12 +14,9 @@ function pickedObjectId(view: SceneView, ids: ReadonlySet<string>, x: number, y:
   const raycaster = new Raycaster();
   raycaster.setFromCamera(pointer, view.camera);
   const candidates = view.stage.children.filter((child) => ids.has(child.name) && child.visible);
-  for (const hit of raycaster.intersectObjects(candidates, true)) {
-    let node: Object3D | null = hit.object;
-    while (node && !ids.has(node.name)) node = node.parent;
-    if (node) return node.name;
-  }
-  return null;
+  let node: Object3D | null = nearestHit(raycaster, candidates)?.object ?? null;
+  while (node && !ids.has(node.name)) node = node.parent;
+  return node?.name ?? null;
 }
 
 /**

@@ -1,16 +1,17 @@
 // One canvas under the world layer that draws, as plain shapes, every node in
-// the mounted area that has no DOM card: all of them when zoomed out too far
+// and around the view that has no DOM card: all of them when zoomed out too far
 // to read (with their connections), and the cards still waiting to mount
 // otherwise. A thousand rectangles on one canvas cost less per frame than one
 // newly mounted card, and nothing on it can be read at those sizes anyway.
 import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
 import { nodeColor } from '../../core/catalog';
 import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
-import type { NativeNode, Point, Rect } from '../../core/types';
+import type { NativeNode, Point, Rect, Viewport } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
 import { connectionIndex, nodeIndex, related, visibleConnectionIds, visibleNodeIds } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
+import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
 
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
 const PICK_WIDTH = 18;
@@ -55,6 +56,12 @@ export interface DrawnLayer {
 
 export const isFar = (state: EditorState) => state.viewport.zoom < FAR_ZOOM;
 
+/** Quiet time after the last pan or zoom step before the drawing is made sharp and complete again. */
+const SETTLE_MS = 150;
+
+const sameIds = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((id) => b.has(id));
+const onlyJoined = (before: ReadonlySet<string>, after: ReadonlySet<string>) => [...before].every((id) => after.has(id));
+
 export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let canvas: HTMLCanvasElement | null = null;
   let context: CanvasRenderingContext2D | null = null;
@@ -62,6 +69,10 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let mounted: ReadonlySet<string> = new Set();
   let mountedConnections: ReadonlySet<string> = new Set();
   let scheduled = false;
+  let painted: Painted | undefined;
+  // Set when the drawing still shows stand-ins for cards or lines that have joined the page since.
+  let outdated = false;
+  let settleTimer: ReturnType<typeof setTimeout> | undefined;
   // What was drawn last, for picking.
   let shownNodes: NativeNode[] = [];
   let shownConnections: DrawnConnection[] = [];
@@ -79,9 +90,22 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     });
   }
 
+  function place(viewport: Viewport) {
+    if (!canvas || !painted) return;
+    const { x, y, scale } = paintPlacement(painted.viewport, viewport);
+    canvas.style.transform = `translate(${x}px, ${y}px) scale(${scale})`;
+  }
+
+  /** Once the view rests, the drawing is made again at its zoom and without stale stand-ins. */
+  function settleLater() {
+    clearTimeout(settleTimer);
+    settleTimer = setTimeout(() => {
+      if (outdated || (painted && painted.viewport.zoom !== store.getState().viewport.zoom)) draw();
+    }, SETTLE_MS);
+  }
+
   const onChange = (state: EditorState, previous: EditorState) => {
     if (
-      state.viewport !== previous.viewport ||
       state.content !== previous.content ||
       state.stage !== previous.stage ||
       state.selection !== previous.selection ||
@@ -89,13 +113,17 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       state.selectedConnection !== previous.selectedConnection
     ) {
       schedule();
+    } else if (state.viewport !== previous.viewport) {
+      if (!painted || !paintServes(painted, state.viewport, state.stage)) schedule();
+      else place(state.viewport);
+      settleLater();
     }
   };
   let unsubscribe: (() => void) | undefined;
 
   function nodesToDraw(state: EditorState): NativeNode[] {
     if (!area) return [];
-    const seen = visibleWorld(state.viewport, state.stage);
+    const seen = visibleWorld(state.viewport, state.stage, PAINT_MARGIN);
     const index = nodeIndex(state.content.nodes);
     const shown: NativeNode[] = [];
     // Already in drawing order: groups first.
@@ -140,14 +168,20 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     if (!canvas || !context) return;
     const state = store.getState();
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(state.stage.width * ratio);
-    const height = Math.round(state.stage.height * ratio);
+    const size = paintSize(state.stage);
+    const width = Math.round(size.width * ratio);
+    const height = Math.round(size.height * ratio);
     if (canvas.width !== width || canvas.height !== height) {
       // Resizing clears the canvas.
       canvas.width = width;
       canvas.height = height;
+      canvas.style.width = `${size.width}px`;
+      canvas.style.height = `${size.height}px`;
       blank = true;
     }
+    painted = { viewport: state.viewport, stage: state.stage };
+    outdated = false;
+    place(state.viewport);
     shownNodes = nodesToDraw(state);
     shownConnections = connectionsToDraw(state);
     // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
@@ -157,7 +191,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
     const { x, y, zoom } = state.viewport;
-    context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * x, ratio * y);
+    context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * (x + PAINT_MARGIN), ratio * (y + PAINT_MARGIN));
     const pixel = 1 / zoom;
     const firstCard = shownNodes.findIndex((node) => node.type !== 'group');
     const groups = firstCard < 0 ? shownNodes : shownNodes.slice(0, firstCard);
@@ -167,23 +201,45 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     drawCards(context, cards, pixel, related(state).nodes);
   }
 
+  /**
+   * Cards and lines joining the page cover their stand-ins exactly, so the
+   * drawing can wait until the view rests; a group's card is see-through and
+   * anything leaving the page must be drawn at once.
+   */
+  function mountedChanged(before: ReadonlySet<string>, after: ReadonlySet<string>) {
+    if (sameIds(before, after)) return;
+    const index = nodeIndex(store.getState().content.nodes);
+    const joinedGroup = [...after].some((id) => !before.has(id) && index.get(id)?.type === 'group');
+    if (!onlyJoined(before, after) || joinedGroup) schedule();
+    else {
+      outdated = true;
+      settleLater();
+    }
+  }
+
   return {
     /** Given the canvas element while it is on the page, null once it left. */
     attach(element) {
       canvas = element;
       context = element?.getContext('2d') ?? null;
+      painted = undefined;
       unsubscribe?.();
       unsubscribe = element ? store.subscribe(onChange) : undefined;
+      if (!element) clearTimeout(settleTimer);
       schedule();
     },
     setMounted(nextArea, nextMounted) {
-      area = nextArea;
+      const before = mounted;
       mounted = nextMounted;
-      schedule();
+      if (nextArea !== area) {
+        area = nextArea;
+        schedule();
+      } else mountedChanged(before, nextMounted);
     },
     setMountedConnections(nextMounted) {
+      const before = mountedConnections;
       mountedConnections = nextMounted;
-      schedule();
+      mountedChanged(before, nextMounted);
     },
     pick(stagePoint) {
       const state = store.getState();
@@ -193,14 +249,15 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       const card = lastWhere(shownNodes, (node) => node.type !== 'group' && under(node));
       if (card) return { nodeId: card.id };
       if (context && shownConnections.length) {
-        const ratio = window.devicePixelRatio || 1;
         const drawing = context;
         drawing.save();
+        // Tested in world units, whatever the painting's own placement.
+        drawing.setTransform(1, 0, 0, 1, 0, 0);
         drawing.lineWidth = PICK_WIDTH / state.viewport.zoom;
         const hit = lastWhere(shownConnections, (connection) => {
           const line = new Path2D();
           addCurve(line, connection.curve);
-          return drawing.isPointInStroke(line, stagePoint.x * ratio, stagePoint.y * ratio);
+          return drawing.isPointInStroke(line, world.x, world.y);
         });
         drawing.restore();
         if (hit) return { connectionId: hit.id };
