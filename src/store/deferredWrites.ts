@@ -12,14 +12,19 @@ export interface DeferredWrites {
   flush(): void;
 }
 
+// Steady typing with no pause at all still reaches the device this often.
+const LONGEST_WAIT_MS = 10_000;
+
 /**
  * Collects writes to the device's store so that a value changed at every
- * keystroke is written once per turn, with only its latest form: the cost of
- * serialising a long text is paid when the page has time, not per key.
+ * keystroke is written once typing pauses, with only its latest form: writing
+ * a long text stalls the page for longer than a frame, so each further change
+ * pushes the write back to the next quiet moment (up to a longest wait).
  */
-export function deferredWrites(schedule: Schedule): DeferredWrites {
+export function deferredWrites(schedule: Schedule, now: () => number = Date.now): DeferredWrites {
   const waiting = new Map<string, () => void>();
   let cancel: (() => void) | null = null;
+  let waitingSince = 0;
 
   function flush() {
     cancel?.();
@@ -32,7 +37,10 @@ export function deferredWrites(schedule: Schedule): DeferredWrites {
   return {
     defer(key, write) {
       waiting.set(key, write);
-      if (!cancel) cancel = schedule(flush);
+      if (!cancel) waitingSince = now();
+      else if (now() - waitingSince < LONGEST_WAIT_MS) cancel();
+      else return;
+      cancel = schedule(flush);
     },
     drop(key) {
       waiting.delete(key);
@@ -46,18 +54,17 @@ export function deferredWrites(schedule: Schedule): DeferredWrites {
   };
 }
 
-// Steady typing costs at most one write a second, and that write runs in a
-// gap between keys where the browser offers one.
-const WRITE_EVERY_MS = 1000;
+// A pause this long ends a burst of typing.
+const QUIET_MS = 1000;
 
 /** A second from now, once the page is idle (at most another second later). */
 export const idleSchedule: Schedule = (run) => {
   let cancelIdle = () => {};
   const timer = setTimeout(() => {
     if (typeof globalThis.requestIdleCallback !== 'function') return run();
-    const handle = globalThis.requestIdleCallback(run, { timeout: WRITE_EVERY_MS });
+    const handle = globalThis.requestIdleCallback(run, { timeout: QUIET_MS });
     cancelIdle = () => globalThis.cancelIdleCallback(handle);
-  }, WRITE_EVERY_MS);
+  }, QUIET_MS);
   return () => {
     clearTimeout(timer);
     cancelIdle();

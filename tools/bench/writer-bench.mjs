@@ -5,8 +5,8 @@
 //       requestAnimationFrame callback), for 300 keys typed at the end of the
 //       chapter; beside it the main thread's share of that time (input
 //       handling plus the frame's own work, without the wait for the frame)
-//       and the same latency for a bare textarea holding the same text, the
-//       floor this browser sets;
+//       and the same latency for a bare textarea holding the same text in the
+//       same size and font, the floor this browser sets;
 //   saves while typing: every chapter save the page sends while the keys are
 //       typed and after the last one, with its chapter and its size.
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -15,18 +15,24 @@ import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { call } from './serviceApi.mjs';
+import { profiled } from './writer-profile.mjs';
 
 const repo = path.resolve(import.meta.dirname, '../..');
 const CHAPTER_CHARACTERS = 200_000;
 const KEYS = 300;
 const KEY_GAP_MS = 40;
 const cleanups = [];
+// --profile: also where the main thread's time goes per key (see writer-profile.mjs);
+// --web-root DIR: the pages to serve instead of dist/ (an unminified build reads better in a profile).
+const argv = process.argv.slice(2);
+const PROFILE = argv.includes('--profile');
+const WEB_ROOT = argv.includes('--web-root') ? path.resolve(argv[argv.indexOf('--web-root') + 1]) : path.join(repo, 'dist');
 
 const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 
 function startServer() {
   const data = mkdtempSync(path.join(os.tmpdir(), 'tovani-writer-bench-'));
-  const child = spawn(path.join(repo, 'build/bin/tovani-server'), ['--listen', '127.0.0.1:0', '--data', data, '--web-root', path.join(repo, 'dist')], {
+  const child = spawn(path.join(repo, 'build/bin/tovani-server'), ['--listen', '127.0.0.1:0', '--data', data, '--web-root', WEB_ROOT], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   cleanups.push(() => {
@@ -140,17 +146,26 @@ async function main() {
   await page.waitForFunction((length) => document.querySelector('.chapter-text')?.value.length === length, CHAPTER_CHARACTERS);
   await page.waitForTimeout(500);
 
-  const samples = await typeKeys(page, '.chapter-text');
+  const samples = PROFILE
+    ? await profiled(browser, page, 'writer page', () => typeKeys(page, '.chapter-text'))
+    : await typeKeys(page, '.chapter-text');
   // The last save goes out one delay after the last key.
   await page.waitForFunction(() => document.querySelector('.editor-footer .save-state')?.textContent === '已保存到 SQLite');
   const saves = await page.evaluate(() => window.__saves);
   const typed = (await box.inputValue()).length - CHAPTER_CHARACTERS;
 
-  // The same text in a bare textarea on an empty page of the same browser.
+  // The same text in a bare textarea of the same size and font on an empty
+  // page of the same browser.
+  const boxStyle = await page.evaluate(() => {
+    const style = getComputedStyle(document.querySelector('.chapter-text'));
+    return ['width', 'height', 'box-sizing', 'padding', 'border', 'font-family', 'font-size', 'line-height', 'letter-spacing']
+      .map((name) => `${name}:${style.getPropertyValue(name)}`)
+      .join(';');
+  });
   const bare = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await bare.setContent('<textarea id="bare" style="width:700px;height:600px"></textarea>');
+  await bare.setContent(`<textarea id="bare" style="${boxStyle.replaceAll('"', "'")}"></textarea>`);
   await bare.evaluate((text) => (document.getElementById('bare').value = text), longChapter());
-  const floor = await typeKeys(bare, '#bare');
+  const floor = PROFILE ? await profiled(browser, bare, 'bare textarea', () => typeKeys(bare, '#bare')) : await typeKeys(bare, '#bare');
 
   const latencies = samples.map((sample) => sample.latency);
   const work = samples.map((sample) => sample.work);
@@ -161,7 +176,7 @@ async function main() {
   row('keystroke to paint, p50 (ms)', ms(percentile(latencies, 0.5)));
   row('keystroke to paint, p95 (ms)', ms(percentile(latencies, 0.95)), `target: < 16; largest ${ms(Math.max(...latencies))}`);
   row('  main-thread work per keystroke (input + frame), p95 (ms)', ms(percentile(work, 0.95)), `p50 ${ms(percentile(work, 0.5))}`);
-  row('  for comparison: a bare textarea with the same text, p95 (ms)', ms(percentile(floorLatencies, 0.95)), `p50 ${ms(percentile(floorLatencies, 0.5))}`);
+  row('  for comparison: a bare textarea, same text, size and font, p95 (ms)', ms(percentile(floorLatencies, 0.95)), `p50 ${ms(percentile(floorLatencies, 0.5))}`);
   row('keys that reached the chapter', `${typed}/${KEYS}`);
   row('chapter saves sent while typing and after', saves.length, `delay 350 ms after the last change; typing pauses: none`);
   const others = saves.filter((save) => save.chapter !== ids[0]).length;

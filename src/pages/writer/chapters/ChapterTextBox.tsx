@@ -1,4 +1,5 @@
-import { useImperativeHandle, useRef, type Ref } from 'react';
+import { useCallback, useImperativeHandle, useRef, type Ref } from 'react';
+import { QuietTextArea } from '../ImeTextField';
 import { insertText } from '../script/scriptTools';
 import { useImeSafeField } from './useImeSafeField';
 
@@ -42,18 +43,20 @@ export function ChapterTextBox({ value, readOnly, onText, handle }: ChapterTextB
     },
   }));
 
+  const onFocus = useCallback(() => {
+    hadCaret.current = true;
+  }, []);
+
   const { emit: _emit, ...props } = field;
   return (
-    <textarea
+    <QuietTextArea
       {...props}
       className="chapter-text"
       aria-label="正文"
       placeholder="从这里开始写作…"
       readOnly={readOnly}
       spellCheck={value.length <= SPELL_CHECK_UP_TO}
-      onFocus={() => {
-        hadCaret.current = true;
-      }}
+      onFocus={onFocus}
     />
   );
 }

@@ -58,8 +58,9 @@ export function useImeSafeField<T extends Field>(value: string, onChange: (value
     };
   }, []);
 
-  return {
-    ref,
+  // The same handlers at every render, so that a field rendered through
+  // QuietTextArea is left alone by re-renders.
+  const [handlers] = useState(() => ({
     onInput: (event: { nativeEvent: Event }) => {
       const composingNow = composing.current || (event.nativeEvent as InputEvent).isComposing;
       if (!composingNow) emit();
@@ -71,6 +72,11 @@ export function useImeSafeField<T extends Field>(value: string, onChange: (value
       composing.current = false;
       emit();
     },
+  }));
+
+  return {
+    ref,
+    ...handlers,
     /** Reports the field's text now; for edits made by code, such as an inserted snippet. */
     emit,
   };
