@@ -198,6 +198,25 @@ describe('ModelSettingsPage', () => {
     expect(byLabel('图片生成模型列表')!.textContent).toBe('没有匹配的模型，请更换关键词');
   });
 
+  test('a key typed before the saved settings arrive is kept and used for discovery', async () => {
+    let answerProvider: (answer: unknown) => void = () => {};
+    const asked: unknown[] = [];
+    serve({
+      '/provider': () => new Promise((resolve) => (answerProvider = resolve)),
+      '/models/discover': (options) => {
+        asked.push(options?.json);
+        return { data: ['gpt-4o'] };
+      },
+    });
+    await render();
+    const keyField = container.querySelector<HTMLInputElement>('input[type=password]')!;
+    await typeInto(keyField, 'sk-typed');
+    await act(async () => answerProvider({ baseUrl: 'https://admin-set/v1', hasApiKey: false }));
+    expect(keyField.value).toBe('sk-typed');
+    await click(button('获取模型'));
+    expect(asked).toEqual([expect.objectContaining({ baseUrl: 'https://admin-set/v1', apiKey: 'sk-typed' })]);
+  });
+
   test('a failed discovery shows the service message and keeps the pool as saved models', async () => {
     serve({
       '/provider': () => ({ hasApiKey: true, chatModel: 'house-chat', chatModels: ['house-chat'] }),

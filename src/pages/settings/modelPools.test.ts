@@ -84,6 +84,11 @@ describe('forms from stored and reported settings', () => {
       videoModels: [],
     });
   });
+
+  test('a key typed while the settings were on their way is kept; the rest comes from the service', () => {
+    const next = formWithProvider(form({ apiKey: 'sk-typed' }), { baseUrl: 'https://admin-set/v1', hasApiKey: false }, true);
+    expect(next).toMatchObject({ baseUrl: 'https://admin-set/v1', apiKey: 'sk-typed' });
+  });
 });
 
 describe('choices shown in the pickers', () => {

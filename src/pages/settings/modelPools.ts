@@ -75,15 +75,19 @@ export function formFromSettings(settings: ProviderSettings): ProviderSettings {
   };
 }
 
-/** Lays the service's provider settings over the form; the key is never reported back. */
-export function formWithProvider(form: ProviderSettings, answer: ProviderAnswer): ProviderSettings {
+/**
+ * Lays the service's provider settings over the form. The key is never reported
+ * back, so the field is emptied, unless the user typed a key while the settings
+ * were on their way: that one is theirs and stays.
+ */
+export function formWithProvider(form: ProviderSettings, answer: ProviderAnswer, keyTyped = false): ProviderSettings {
   const chatModel = answer.chatModel ?? '';
   const imageModel = answer.imageModel ?? '';
   const videoModel = answer.videoModel ?? '';
   return {
     ...form,
     baseUrl: answer.baseUrl ?? form.baseUrl,
-    apiKey: '',
+    apiKey: keyTyped ? form.apiKey : '',
     chatModel,
     imageModel,
     videoModel,

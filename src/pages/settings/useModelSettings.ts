@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { fetchModels, type ModelInfo } from '../../services';
 import { useStudio } from '../../store/studio';
 import type { ProviderSettings } from '../../types';
@@ -35,6 +35,7 @@ export function useModelSettings() {
   const [keySaved, setKeySaved] = useState(false);
   const [provider, setProvider] = useState<ProviderLoad>({ state: 'loading' });
   const [loadRound, setLoadRound] = useState(0);
+  const keyTyped = useRef(false);
 
   useEffect(() => {
     let shown = true;
@@ -42,7 +43,7 @@ export function useModelSettings() {
       (answer) => {
         if (!shown) return;
         setKeySaved(Boolean(answer.hasApiKey));
-        setForm((current) => formWithProvider(current, answer));
+        setForm((current) => formWithProvider(current, answer, keyTyped.current));
         setProvider({ state: 'ready' });
       },
       // Saving now would send pools the service never reported and could
@@ -60,6 +61,7 @@ export function useModelSettings() {
   }, []);
 
   const setApiKey = useCallback((apiKey: string) => {
+    keyTyped.current = true;
     setKeyHint('');
     setForm((current) => ({ ...current, apiKey }));
   }, []);
