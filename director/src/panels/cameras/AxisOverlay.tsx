@@ -7,6 +7,12 @@ import { useDesk, useDeskState } from '../../frame/deskContext';
 
 const EDGE_GAP = 20;
 const EDGE_GAP_BESIDE_PANELS = 320;
+const SIZE = 80;
+
+/** How far from the view's right edge the axis gizmo's left side sits: overlays keep clear of it. */
+export function axisOverlayReach(panelsShown: boolean): number {
+  return (panelsShown ? EDGE_GAP_BESIDE_PANELS : EDGE_GAP) + SIZE;
+}
 
 /** The axis gizmo in the view's corner: its six tips turn the director view to look along an axis. */
 export function AxisOverlay() {
@@ -22,7 +28,7 @@ export function AxisOverlay() {
   const tips = axisTips(rotation);
   return (
     <div className="axis-overlay" style={{ right: panelsShown ? EDGE_GAP_BESIDE_PANELS : EDGE_GAP }}>
-      <svg width={80} height={80} aria-hidden>
+      <svg width={SIZE} height={SIZE} aria-hidden>
         {tips.slice(0, 3).map((tip) => (
           <line key={tip.label} x1={40} y1={40} x2={tip.left + 7.5} y2={tip.top + 7.5} stroke={tip.colour} strokeWidth={2} />
         ))}

@@ -1,14 +1,27 @@
 import { X } from 'lucide-react';
 import { useStore } from 'zustand';
 import { exportProgress } from '../../export/exportProgress';
+import { useDeskState } from '../../frame/deskContext';
+import { axisOverlayReach } from '../cameras/AxisOverlay';
+
+// Beside the left sidebar when the panels are shown, at the view's edge otherwise.
+const LEFT_BESIDE_PANELS = 232;
+const LEFT_EDGE = 16;
+const GAP = 12;
 
 /** The running export's progress over the 3D view, with its cancel button. */
 export function ExportProgressBar() {
   const { done, total, cancel } = useStore(exportProgress);
+  const panelsShown = useDeskState((state) => !state.viewportPanelsCollapsed);
   if (!cancel) return null;
   const percent = total > 0 ? Math.round((done / total) * 100) : 0;
   return (
-    <div className="export-progress" role="status" aria-label="视频导出进度">
+    <div
+      className="export-progress"
+      role="status"
+      aria-label="视频导出进度"
+      style={{ left: panelsShown ? LEFT_BESIDE_PANELS : LEFT_EDGE, right: axisOverlayReach(panelsShown) + GAP }}
+    >
       <span>
         正在导出视频 {done} / {total} 帧
       </span>
