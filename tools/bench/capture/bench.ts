@@ -17,21 +17,10 @@ import { evaluateProjectAt } from '../../../director/src/core/timeline/evaluate'
 import { runExport } from '../../../director/src/export/runExport';
 import { buildBackdrop } from '../../../director/src/view/environment/buildBackdrop';
 import type { VideoPayload } from '../../../director/src/core/protocol/messages';
+import { nextFrame, nextTask, waitFor } from '../mannequin/benchStage';
 
 const desk = startDesk();
 createRoot(document.getElementById('root')!).render(createElement(DirectorApp, { desk }));
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
-
-async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
-  const until = performance.now() + seconds * 1000;
-  for (;;) {
-    const value = probe();
-    if (value) return value;
-    if (performance.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
-    await nextTask();
-  }
-}
 
 let longTasks: number[] = [];
 new PerformanceObserver((list) => list.getEntries().forEach((entry) => longTasks.push(entry.duration))).observe({ type: 'longtask', buffered: false });

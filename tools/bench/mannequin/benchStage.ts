@@ -43,6 +43,17 @@ export async function benchStage() {
 export const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 export const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
+/** Polls `probe` once per task until it gives a value, failing with `what` after `seconds`. */
+export async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
+  const until = performance.now() + seconds * 1000;
+  for (;;) {
+    const value = probe();
+    if (value) return value;
+    if (performance.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
+    await nextTask();
+  }
+}
+
 export function summary(samples: number[]) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];

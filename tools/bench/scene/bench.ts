@@ -20,12 +20,11 @@ import { TRACKED } from '../../../director/src/core/editor/editor';
 import { addCrowdCharacters } from '../../../director/src/core/objects/crowd';
 import { crowdPivot } from '../../../director/src/core/objects/crowdMath';
 import type { SceneView } from '../../../director/src/view/SceneView';
+import { nextFrame, waitFor } from '../mannequin/benchStage';
 
 const desk = startDesk();
 createRoot(document.getElementById('root')!).render(createElement(DirectorApp, { desk }));
 
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 /** Resolves in a task queued now, so after every task queued before it. */
 const afterQueuedTasks = () =>
   new Promise<void>((resolve) => {
@@ -38,16 +37,6 @@ const afterQueuedTasks = () =>
 const afterMicrotasks = async () => {
   for (let round = 0; round < 4; round += 1) await Promise.resolve();
 };
-
-async function waitFor<T>(what: string, probe: () => T | null | undefined | false, seconds: number): Promise<T> {
-  const until = performance.now() + seconds * 1000;
-  for (;;) {
-    const value = probe();
-    if (value) return value;
-    if (performance.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
-    await nextTask();
-  }
-}
 
 function summary(samples: number[]) {
   const sorted = [...samples].sort((a, b) => a - b);
