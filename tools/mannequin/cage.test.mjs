@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { Vector3 } from 'three';
 import { buildSkeleton } from './skeleton.mjs';
 import { buildBodyCage } from './body.mjs';
-import { subdivide } from './subdivide.mjs';
+import { limitSurface, subdivide } from './subdivide.mjs';
 import { strongestInfluences } from './surface.mjs';
 
 describe('the body cage', () => {
@@ -74,6 +74,19 @@ describe('subdivision', () => {
     expect(centre.distanceTo(new Vector3(0.5, 0.5, 0.5))).toBeLessThan(1e-9);
     const farthest = Math.max(...rows.map((row) => new Vector3(row[0], row[1], row[2]).distanceTo(centre)));
     expect(farthest).toBeLessThan(Math.sqrt(3) / 2);
+  });
+
+  it('puts each vertex of a coarse level where endless subdivision takes it', () => {
+    const once = subdivide({ rows: corners, faces });
+    const limit = limitSurface(once);
+    let finer = once;
+    for (let level = 0; level < 5; level += 1) finer = subdivide(finer);
+    // Subdivision keeps a vertex's index from level to level, so the same vertex can be compared.
+    limit.rows.forEach((row, v) => {
+      for (let k = 0; k < 4; k += 1) expect(row[k]).toBeCloseTo(finer.rows[v][k], 3);
+    });
+    expect(limit.faces).toBe(once.faces);
+    expect(() => limitSurface({ rows: corners, faces: [[0, 1, 2]] })).toThrow(/quads only/);
   });
 
   it('refuses a mesh with an open edge', () => {

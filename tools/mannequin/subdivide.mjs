@@ -80,3 +80,37 @@ export function subdivide({ rows, faces }) {
   });
   return { rows: out, faces: finer };
 }
+
+/**
+ * Moves every vertex of a closed all-quad mesh to where endless subdivision would take it, so a
+ * coarse level already lies on the smooth surface and only its facets between vertices differ.
+ * Attributes move with the same masks as the position.
+ * @param {{ rows: Float64Array[], faces: number[][] }} mesh closed, manifold, all quads
+ * @returns {{ rows: Float64Array[], faces: number[][] }} the same faces on moved rows
+ */
+export function limitSurface({ rows, faces }) {
+  const width = rows[0].length;
+  const valence = new Array(rows.length).fill(0);
+  const edgeSums = rows.map(() => new Float64Array(width));
+  const cornerSums = rows.map(() => new Float64Array(width));
+  for (const face of faces) {
+    if (face.length !== 4) throw new Error('the limit surface needs a mesh of quads only');
+    face.forEach((v, i) => {
+      valence[v] += 1;
+      // With the faces wound one way, each edge at a vertex leaves it in exactly one of its faces.
+      const next = rows[face[(i + 1) % 4]];
+      const opposite = rows[face[(i + 2) % 4]];
+      for (let k = 0; k < width; k += 1) {
+        edgeSums[v][k] += next[k];
+        cornerSums[v][k] += opposite[k];
+      }
+    });
+  }
+  const moved = rows.map((row, v) => {
+    const n = valence[v];
+    const point = new Float64Array(width);
+    for (let k = 0; k < width; k += 1) point[k] = (n * n * row[k] + 4 * edgeSums[v][k] + cornerSums[v][k]) / (n * (n + 5));
+    return point;
+  });
+  return { rows: moved, faces };
+}

@@ -1,6 +1,8 @@
-// From the control cage to the render mesh: two rounds of subdivision, then triangles, smooth
-// normals, texture coordinates (accent, seam) and the four strongest skin weights per vertex.
-import { subdivide } from './subdivide.mjs';
+// From the control cage to the render mesh: one round of subdivision with every vertex moved onto
+// the smooth surface, then triangles, smooth normals, texture coordinates (accent, seam) and the
+// four strongest skin weights per vertex. A second round would smooth the silhouette a little more
+// at four times the triangles, which software rendering pays for on every figure in every frame.
+import { limitSurface, subdivide } from './subdivide.mjs';
 
 const ATTRIBUTES = 5; // x, y, z, seam, accent; joint weights follow
 export const MAX_INFLUENCES = 4;
@@ -67,9 +69,10 @@ function smoothNormals(position, indices) {
   return normal;
 }
 
-export function buildSurface(cage, jointCount, levels = 2) {
+export function buildSurface(cage, jointCount, levels = 1) {
   let mesh = { rows: cageRows(cage, jointCount), faces: cage.faces };
   for (let level = 0; level < levels; level += 1) mesh = subdivide(mesh);
+  mesh = limitSurface(mesh);
 
   const count = mesh.rows.length;
   const position = new Float32Array(count * 3);
