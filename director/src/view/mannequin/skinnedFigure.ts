@@ -1,5 +1,5 @@
 import {
-  DetachedBindMode, Group, Sphere, SkinnedMesh, type Material, type MeshStandardMaterial, type Object3D,
+  DetachedBindMode, FrontSide, Group, Sphere, SkinnedMesh, type Material, type MeshStandardMaterial, type Object3D,
 } from 'three';
 import { bodyTypeProfile } from '../../core/rig/bodyTypes';
 import type { PoseControls } from '../../core/rig/controls';
@@ -43,7 +43,13 @@ export class SkinnedFigure {
     // The rig's bones carry the model root's turn and scale; only its offset is the figure's.
     this.figure.position.copy(template.scene.position);
     for (const source of skinnedMeshes(template.scene)) {
-      const copies = (Array.isArray(source.material) ? source.material : [source.material]).map((material) => material.clone());
+      const copies = (Array.isArray(source.material) ? source.material : [source.material]).map((material) => {
+        const copy = material.clone();
+        // The body is closed, so its back faces are always hidden behind its front ones; drawing
+        // them anyway costs a quarter of a frame with many figures under software rendering.
+        copy.side = FrontSide;
+        return copy;
+      });
       const mesh = new SkinnedMesh(source.geometry, Array.isArray(source.material) ? copies : copies[0]);
       mesh.name = source.name;
       // Skinned positions come out in bind space; placing the mesh at its bind matrix inside the
