@@ -22,6 +22,24 @@ export const CHROMIUM_FLAGS = [
  * the browser are closed afterwards, whatever happens.
  */
 export async function withBenchPage(root, { viewport = { width: 1440, height: 900 }, extraFlags = [] } = {}, use) {
+  const server = await serveBenchPage(root);
+  try {
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_FLAGS, ...extraFlags] });
+    try {
+      const page = await browser.newPage({ viewport });
+      page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+      await page.goto(server.url);
+      return await use(page);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+/** Serves `root`'s index.html for any browser; `url` is the page, `close()` stops the server. */
+export async function serveBenchPage(root) {
   await writeModel();
   const server = await createServer({
     configFile: false,
@@ -31,17 +49,8 @@ export async function withBenchPage(root, { viewport = { width: 1440, height: 90
     server: { host: '127.0.0.1', port: 0, fs: { allow: [repo] } },
   });
   await server.listen();
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_FLAGS, ...extraFlags] });
-  try {
-    const page = await browser.newPage({ viewport });
-    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-    const { port } = server.httpServer.address();
-    await page.goto(`http://127.0.0.1:${port}/index.html`);
-    return await use(page);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  const { port } = server.httpServer.address();
+  return { url: `http://127.0.0.1:${port}/index.html`, close: () => server.close() };
 }
 
 /**

@@ -23,7 +23,10 @@ const desk = startDesk();
 createRoot(document.getElementById('root')!).render(createElement(DirectorApp, { desk }));
 
 let longTasks: number[] = [];
-new PerformanceObserver((list) => list.getEntries().forEach((entry) => longTasks.push(entry.duration))).observe({ type: 'longtask', buffered: false });
+// WebKit has no long-task entries; there the backdrop figure is not taken.
+if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+  new PerformanceObserver((list) => list.getEntries().forEach((entry) => longTasks.push(entry.duration))).observe({ type: 'longtask', buffered: false });
+}
 
 const base64 = (bytes: ArrayBuffer) => {
   let text = '';
