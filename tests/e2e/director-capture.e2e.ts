@@ -27,7 +27,15 @@ beforeAll(async () => {
   await serveUpdateManifest(env.browser.context);
   page = await openStudio(env.browser.context, env.server.origin);
   await register(page, newAccount());
-  const scene = { ...createDefaultProject(), timeline: { durationSeconds: 2, tracks: [] } };
+  // The character walks across the picture, so every frame has to show its own moment.
+  const walk = { time: 0, value: [-1.5, 0, 0] as [number, number, number] };
+  const scene = {
+    ...createDefaultProject(),
+    timeline: {
+      durationSeconds: 2,
+      tracks: [{ targetType: 'object' as const, targetId: 'char_default_a', property: 'position' as const, keyframes: [walk, { time: 2, value: [1.5, 0, 0] as [number, number, number] }] }],
+    },
+  };
   projectId = await openSeededProject(page, env.server.origin, '导演台输出', {
     nodes: [seedNode('dir', 0, 0, { type: 'director', title: '第一场', width: 420, height: 260, metadata: { directorProject: scene } })],
   });
@@ -46,6 +54,18 @@ async function probe(file: string) {
   ]);
   return JSON.parse(stdout).streams[0] as { codec_name: string; width: number; height: number; nb_read_frames: string };
 }
+
+/** Every frame of the file shrunk to 64 × 36 grey levels. */
+async function greyFrames(file: string): Promise<Buffer[]> {
+  const { stdout } = await promisify(execFile)('ffmpeg', ['-v', 'error', '-i', file, '-vf', 'scale=64:36,format=gray', '-f', 'rawvideo', '-'], {
+    encoding: 'buffer',
+    maxBuffer: 1 << 24,
+  });
+  const size = 64 * 36;
+  return Array.from({ length: stdout.length / size }, (_, i) => stdout.subarray(i * size, (i + 1) * size));
+}
+
+const meanDifference = (a: Buffer, b: Buffer) => a.reduce((sum, value, i) => sum + Math.abs(value - b[i]), 0) / a.length;
 
 test('a 2-second export through a camera position arrives as a video node of exactly 60 H.264 frames at 1280 × 720', async () => {
   await desk().getByRole('button', { name: '添加机位' }).click();
@@ -66,6 +86,12 @@ test('a 2-second export through a camera position arrives as a video node of exa
   const file = join(scratch, 'export.mp4');
   await writeFile(file, await response.body());
   expect(await probe(file)).toEqual({ codec_name: 'h264', width: 1280, height: 720, nb_read_frames: '60' });
+  // Neighbouring frames are a thirtieth of a second apart, the first and the last two seconds.
+  const frames = await greyFrames(file);
+  const step = meanDifference(frames[29], frames[30]);
+  const whole = meanDifference(frames[0], frames[59]);
+  expect(whole).toBeGreaterThan(0.5);
+  expect(whole).toBeGreaterThan(4 * step);
 }, 120_000);
 
 test('a four-way capture stores four screenshots on a new camera position and sends them as four image nodes', async () => {

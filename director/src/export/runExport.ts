@@ -15,10 +15,6 @@ import { recordFrames } from './recordFrames';
 /** The scene as it stands at a time of the timeline. */
 export type SceneAtTime = (project: DirectorProject, time: number) => DirectorProject;
 
-const setTime =
-  (timelineTime: number): Change =>
-  (state) => (state.timelineTime === timelineTime ? state : { ...state, timelineTime });
-
 const setExporting =
   (timelineExporting: boolean, timelinePlaying: boolean): Change =>
   (state) => ({ ...state, timelineExporting, timelinePlaying });
@@ -49,9 +45,11 @@ export async function runExport(desk: Desk, sceneAt: SceneAtTime): Promise<void>
     try {
       const drawAt = (time: number) => {
         const t = snapTime(time, duration);
-        // The whole page moves to the frame's time, so poses and everything else are evaluated there too.
-        editor.apply(setTime(t), TRANSIENT);
-        const seen = sceneAt(editor.getState().project, t).cameras.find((item) => item.id === cameraId);
+        // Only the view moves to the frame's time. Moving the stored time would re-render every
+        // panel that follows it for each frame, work the video never shows.
+        const state = { ...editor.getState(), timelineTime: t };
+        view.sync(state);
+        const seen = sceneAt(state.project, t).cameras.find((item) => item.id === cameraId);
         if (!seen) throw new ExportError(VIDEO_MESSAGES.cameraGone);
         surface.draw(cameraView(seen));
       };
@@ -62,11 +60,13 @@ export async function runExport(desk: Desk, sceneAt: SceneAtTime): Promise<void>
       if (blob.size === 0 || !blob.type.startsWith('video/mp4')) throw new ExportError(VIDEO_MESSAGES.empty);
       desk.protocol.sendVideo({ blob, fileName: videoFileName(camera.name), width: VIDEO_WIDTH, height: VIDEO_HEIGHT, durationSeconds: duration });
     } finally {
-      // A view closed meanwhile has given back its context and must not be asked to draw.
-      if (desk.view.current === view) view.holdDrawing(false);
       surface.dispose();
-      editor.apply(setTime(start.timelineTime), TRANSIENT);
       editor.apply(setExporting(false, start.timelinePlaying), TRANSIENT);
+      // A view closed meanwhile has given back its context and must not be asked to draw.
+      if (desk.view.current === view) {
+        view.sync(editor.getState());
+        view.holdDrawing(false);
+      }
       exportProgress.setState({ done: 0, total: 0, cancel: null });
     }
   } catch (error) {
