@@ -2,6 +2,7 @@ import { BufferTarget, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat,
 import { frameTimestamp } from '../core/capture/exportFrames';
 import { chooseEncoderSettings, VIDEO_MESSAGES } from '../core/capture/videoFormats';
 import { ExportError, throwIfCancelled } from './exportErrors';
+import { webglFramesFlipped } from './frameOrientation';
 import { primeMediaFramework } from './mediaFramework';
 
 export interface FrameSource {
@@ -51,6 +52,7 @@ export async function encodeFrames({ canvas, frameCount, drawFrame, onProgress, 
     } catch {
       throw new ExportError(VIDEO_MESSAGES.cannotStart);
     }
+    const flipped = webglFramesFlipped();
     const failIfBroken = () => {
       if (encoderFailure !== null || encoder.state === 'closed') throw new ExportError(VIDEO_MESSAGES.encodingFailed);
     };
@@ -58,7 +60,9 @@ export async function encodeFrames({ canvas, frameCount, drawFrame, onProgress, 
       throwIfCancelled(signal);
       failIfBroken();
       drawFrame(index);
-      const frame = new VideoFrame(canvas, { timestamp: frameTimestamp(index), duration: frameTimestamp(index + 1) - frameTimestamp(index) });
+      const picture = flipped ? await createImageBitmap(canvas) : canvas;
+      const frame = new VideoFrame(picture, { timestamp: frameTimestamp(index), duration: frameTimestamp(index + 1) - frameTimestamp(index) });
+      if (picture instanceof ImageBitmap) picture.close();
       try {
         encoder.encode(frame, { keyFrame: index % KEYFRAME_INTERVAL === 0 });
       } finally {

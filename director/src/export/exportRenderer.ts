@@ -12,7 +12,7 @@ export function createExportRenderer(view: SceneView) {
   const canvas = document.createElement('canvas');
   canvas.width = VIDEO_WIDTH;
   canvas.height = VIDEO_HEIGHT;
-  const renderer = new WebGLRenderer({ canvas, antialias: true, preserveDrawingBuffer: true });
+  const renderer = new WebGLRenderer({ canvas, antialias: true, preserveDrawingBuffer: false });
   renderer.setPixelRatio(1);
   renderer.setSize(VIDEO_WIDTH, VIDEO_HEIGHT, false);
   renderer.outputColorSpace = view.renderer.outputColorSpace;

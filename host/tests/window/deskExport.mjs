@@ -66,6 +66,12 @@ export async function exportInWindow({ inPage, waitFor, serverOrigin, token, fol
   const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
     '-show_entries', 'stream=codec_name,width,height,nb_read_frames', '-of', 'json', file], { encoding: 'utf8' })).streams[0];
   assert.deepEqual(probed, { codec_name: 'h264', width: 1280, height: 720, nb_read_frames: String(FRAMES_PER_SECOND) });
+  // This web view makes frames of a WebGL canvas upside down: the lit floor must be at the bottom
+  // of the picture and the dark sky at the top.
+  const grey = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-frames:v', '1', '-vf', 'scale=64:36,format=gray', '-f', 'rawvideo', '-']);
+  const rowsMean = (first, count) => grey.subarray(first * 64, (first + count) * 64).reduce((sum, value) => sum + value, 0) / (count * 64);
+  const [sky, floor] = [rowsMean(0, 4), rowsMean(32, 4)];
+  assert.ok(floor > sky + 5, `the picture is upside down (top rows ${sky.toFixed(1)}, bottom rows ${floor.toFixed(1)})`);
 
   assert.equal(await inDesk("button('关闭').click()"), 'ok');
   await until('the desk to close', "desk === document");
