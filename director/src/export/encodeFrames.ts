@@ -2,7 +2,7 @@ import { BufferTarget, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat,
 import { frameTimestamp } from '../core/capture/exportFrames';
 import { chooseEncoderSettings, VIDEO_MESSAGES } from '../core/capture/videoFormats';
 import { ExportError, throwIfCancelled } from './exportErrors';
-import { webglFramesFlipped } from './frameOrientation';
+import { uprightFrameReader, webglFramesFlipped } from './frameOrientation';
 import { primeMediaFramework } from './mediaFramework';
 
 export interface FrameSource {
@@ -52,7 +52,7 @@ export async function encodeFrames({ canvas, frameCount, drawFrame, onProgress, 
     } catch {
       throw new ExportError(VIDEO_MESSAGES.cannotStart);
     }
-    const flipped = webglFramesFlipped();
+    const readUpright = webglFramesFlipped() ? uprightFrameReader(canvas) : null;
     const failIfBroken = () => {
       if (encoderFailure !== null || encoder.state === 'closed') throw new ExportError(VIDEO_MESSAGES.encodingFailed);
     };
@@ -60,9 +60,8 @@ export async function encodeFrames({ canvas, frameCount, drawFrame, onProgress, 
       throwIfCancelled(signal);
       failIfBroken();
       drawFrame(index);
-      const picture = flipped ? await createImageBitmap(canvas) : canvas;
-      const frame = new VideoFrame(picture, { timestamp: frameTimestamp(index), duration: frameTimestamp(index + 1) - frameTimestamp(index) });
-      if (picture instanceof ImageBitmap) picture.close();
+      const timing = { timestamp: frameTimestamp(index), duration: frameTimestamp(index + 1) - frameTimestamp(index) };
+      const frame = readUpright ? readUpright(timing) : new VideoFrame(canvas, timing);
       try {
         encoder.encode(frame, { keyFrame: index % KEYFRAME_INTERVAL === 0 });
       } finally {
