@@ -81,6 +81,9 @@ function nodesIn(nodes: readonly NativeNode[], area: Rect, keep: (node: NativeNo
   return groups.length ? [...groups, ...others] : others;
 }
 
+/** Ids of every node in a rectangle, in drawing order, for a caller with a rectangle of its own (uncached). */
+export const nodeIdsIn = (nodes: readonly NativeNode[], rect: Rect): string[] => nodesIn(nodes, rect, () => true);
+
 /** Ids of the nodes to mount as cards. */
 const shownNodes = { list: [] as string[] };
 export const visibleNodeIds = lastResult((nodes: readonly NativeNode[], area: Rect): string[] =>
@@ -103,6 +106,28 @@ const shownConnections = { list: [] as string[] };
 export const visibleConnectionIds = lastResult(
   (nodes: readonly NativeNode[], connections: readonly NativeConnection[], area: Rect): string[] =>
     stableList(() => visibleConnections(nodeIndex(nodes), connections, area), shownConnections),
+);
+
+/** Ids of the connections whose curve meets a rectangle, for a caller with a rectangle of its own (uncached). */
+export const connectionIdsIn = (nodes: readonly NativeNode[], connections: readonly NativeConnection[], rect: Rect): string[] =>
+  visibleConnections(nodeIndex(nodes), connections, rect);
+
+/**
+ * Zoomed far out, the lines of the selected nodes stay SVG lines like their
+ * cards stay cards: a drag then moves a few hundred lines on the page rather
+ * than repainting thousands of drawn ones on every frame.
+ */
+const keptConnections = { list: [] as string[] };
+export const keptConnectionIds = lastResult(
+  (nodes: readonly NativeNode[], connections: readonly NativeConnection[], area: Rect, selection: ReadonlySet<string>): string[] =>
+    stableList(() => {
+      if (!selection.size) return [];
+      const byId = connectionIndex(connections);
+      return visibleConnectionIds(nodes, connections, area).filter((id) => {
+        const connection = byId.get(id)!;
+        return selection.has(connection.fromNodeId) || selection.has(connection.toNodeId);
+      });
+    }, keptConnections),
 );
 
 interface Hull {

@@ -3,7 +3,7 @@
 // the memory of 60 history entries, and how long the service takes to store
 // the document.
 //
-//   node bench.mjs <tovani-server> <bench pages dir> [--profile]
+//   node bench.mjs <tovani-server> <bench pages dir> [--profile [ours|reactflow]]
 //
 // With --profile, one round per page runs under the tracer and the profiler and
 // prints where its long frames went instead of the table.
@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { profileLongTasks } from './profile.mjs';
 
-const [serverBinary, pages, mode] = process.argv.slice(2);
+const [serverBinary, pages, mode, onlyPage] = process.argv.slice(2);
 const ROUNDS = 3;
 const data = mkdtempSync(join(tmpdir(), 'tovani-canvas-bench-'));
 const server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', data, '--web-root', pages], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -76,8 +76,10 @@ async function measure(pageName, text) {
 
 async function profile(pageName, text) {
   const { context, page } = await openPage(pageName, text);
-  await profileLongTasks(browser, page, `${pageName}: pan and zoom 5 s`, () => tour(page));
-  await profileLongTasks(browser, page, `${pageName}: drag 100 nodes 4 s`, () => drag(page));
+  // Libraries (React, React Flow) are built into a chunk of their own.
+  const ownFile = /\/(?!libraries-)[^/]*\.js$/;
+  await profileLongTasks(browser, page, `${pageName}: pan and zoom 5 s`, ownFile, () => tour(page));
+  await profileLongTasks(browser, page, `${pageName}: drag 100 nodes 4 s`, ownFile, () => drag(page));
   await context.close();
 }
 
@@ -141,7 +143,7 @@ try {
   await probe.goto(`${origin}/ours.html`);
   const text = await probe.evaluate(() => window.bench.graphText());
   await probe.close();
-  if (mode === '--profile') for (const name of ['ours', 'reactflow']) await profile(name, text);
+  if (mode === '--profile') for (const name of onlyPage ? [onlyPage] : ['ours', 'reactflow']) await profile(name, text);
   else await table(text);
 } finally {
   await browser.close();

@@ -26,7 +26,7 @@ function taskTrees(events) {
   const roots = [];
   const open = [];
   for (const event of onMain) {
-    while (open.length && open.at(-1).ts + open.at(-1).dur <= event.ts) open.pop();
+    while (open.length && open.at(-1).event.ts + open.at(-1).event.dur <= event.ts) open.pop();
     const node = { event, children: [] };
     if (open.length) open.at(-1).children.push(node);
     else roots.push(node);
@@ -45,10 +45,19 @@ function addSelfTimes(node, into) {
   return into;
 }
 
-/** Self time (ms) per JavaScript function for the samples taken inside `windows` ([start, end] in µs). */
-function sampledSelfTimes(profile, windows) {
+/**
+ * Time (ms) per JavaScript function for the samples taken inside `windows`
+ * ([start, end] in µs): by self time, and charged to the nearest caller in the
+ * page's own code (not React's), which tells whose work it was.
+ */
+function sampledTimes(profile, windows, ownFile) {
   const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const parent = new Map();
+  for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id);
+  const label = ({ callFrame: frame }) => `${frame.functionName || '(anonymous)'}  ${frame.url.split('/').pop() || '(native)'}:${frame.lineNumber + 1}`;
   const self = new Map();
+  const own = new Map();
+  const add = (map, key, ms) => map.set(key, (map.get(key) ?? 0) + ms);
   let at = profile.startTime;
   let w = 0;
   profile.samples.forEach((id, index) => {
@@ -56,12 +65,16 @@ function sampledSelfTimes(profile, windows) {
     at += delta;
     while (w < windows.length && windows[w][1] < at) w += 1;
     if (w >= windows.length || windows[w][0] > at) return;
-    const frame = byId.get(id).callFrame;
-    const file = frame.url.split('/').pop() || '(native)';
-    const key = `${frame.functionName || '(anonymous)'}  ${file}:${frame.lineNumber + 1}`;
-    self.set(key, (self.get(key) ?? 0) + delta / 1000);
+    const node = byId.get(id);
+    add(self, label(node), delta / 1000);
+    for (let up = node; up; up = byId.get(parent.get(up.id))) {
+      if (ownFile.test(up.callFrame.url)) {
+        add(own, label(up), delta / 1000);
+        break;
+      }
+    }
   });
-  return self;
+  return { self, own };
 }
 
 function printTop(title, times, count) {
@@ -76,8 +89,8 @@ function describe(task) {
   return parts.map(([name, ms]) => `${name} ${ms.toFixed(1)}`).join(', ');
 }
 
-/** Runs `work` under the tracer and the sampling profiler and prints where its long tasks went. */
-export async function profileLongTasks(browser, page, label, work) {
+/** Runs `work` under the tracer (`ownFile` matches the page's own script files) and the sampling profiler and prints where its long tasks went. */
+export async function profileLongTasks(browser, page, label, ownFile, work) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
@@ -86,6 +99,7 @@ export async function profileLongTasks(browser, page, label, work) {
   const result = await work();
   const { profile } = await cdp.send('Profiler.stop');
   const trace = JSON.parse((await browser.stopTracing()).toString());
+  if (process.env.DEBUG_TRACE) (await import("node:fs")).writeFileSync(process.env.DEBUG_TRACE + label.replace(/\W+/g, "-") + ".json", JSON.stringify(trace));
   await cdp.detach();
   const tasks = taskTrees(trace.traceEvents ?? trace);
   const long = tasks.filter((task) => task.event.dur / 1000 > LONG_TASK_MS);
@@ -97,7 +111,9 @@ export async function profileLongTasks(browser, page, label, work) {
   for (const task of long) addSelfTimes(task, self);
   printTop('long tasks by trace event, self time', self, long.length);
   const windows = long.map((task) => [task.event.ts, task.event.ts + task.event.dur]);
-  printTop('JavaScript sampled in long tasks, self time', sampledSelfTimes(profile, windows), long.length);
+  const { self: jsSelf, own } = sampledTimes(profile, windows, ownFile);
+  printTop('JavaScript sampled in long tasks, self time', jsSelf, long.length);
+  printTop("the same, charged to the page's own nearest function", own, long.length);
   console.log('longest tasks:');
   for (const task of [...long].sort((a, b) => b.event.dur - a.event.dur).slice(0, 8)) {
     console.log(`  ${(task.event.dur / 1000).toFixed(1).padStart(6)} ms: ${describe(task)}`);

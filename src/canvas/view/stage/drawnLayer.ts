@@ -5,13 +5,14 @@
 // newly mounted card, and nothing on it can be read at those sizes anyway.
 import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
 import { nodeColor } from '../../core/catalog';
-import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
+import { nodeRect, rectContains } from '../../core/geometry';
 import type { NativeNode, Point, Rect, Viewport } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
-import { connectionIndex, nodeIndex, related, visibleConnectionIds, visibleNodeIds } from '../../state/derived';
+import { connectionIdsIn, connectionIndex, nodeIdsIn, nodeIndex, related } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
 import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
+import { SETTLE_MS } from './useMounting';
 
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
 const PICK_WIDTH = 18;
@@ -46,8 +47,8 @@ export interface Picked {
 
 export interface DrawnLayer {
   attach(canvas: HTMLCanvasElement | null): void;
-  /** The area whose nodes belong on the page and those of them that have DOM cards. */
-  setMounted(area: Rect, mounted: ReadonlySet<string>): void;
+  /** The nodes that have DOM cards. */
+  setMounted(mounted: ReadonlySet<string>): void;
   /** The connections that are SVG lines on the page. */
   setMountedConnections(mounted: ReadonlySet<string>): void;
   /** What the drawing shows at a stage position. */
@@ -56,16 +57,13 @@ export interface DrawnLayer {
 
 export const isFar = (state: EditorState) => state.viewport.zoom < FAR_ZOOM;
 
-/** Quiet time after the last pan or zoom step before the drawing is made sharp and complete again. */
-const SETTLE_MS = 150;
-
 const sameIds = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((id) => b.has(id));
 const onlyJoined = (before: ReadonlySet<string>, after: ReadonlySet<string>) => [...before].every((id) => after.has(id));
+const sameItems = <T>(a: readonly T[], b: readonly T[]) => a.length === b.length && a.every((item, at) => item === b[at]);
 
 export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let canvas: HTMLCanvasElement | null = null;
   let context: CanvasRenderingContext2D | null = null;
-  let area: Rect | undefined;
   let mounted: ReadonlySet<string> = new Set();
   let mountedConnections: ReadonlySet<string> = new Set();
   let scheduled = false;
@@ -76,6 +74,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   // What was drawn last, for picking.
   let shownNodes: NativeNode[] = [];
   let shownConnections: DrawnConnection[] = [];
+  let shownRelated: ReadonlySet<string> | undefined;
   const paths = new Map<string, DrawnConnection>();
   let bundles = bundle([]);
   let blank = true;
@@ -121,29 +120,22 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   };
   let unsubscribe: (() => void) | undefined;
 
-  function nodesToDraw(state: EditorState): NativeNode[] {
-    if (!area) return [];
-    const seen = visibleWorld(state.viewport, state.stage, PAINT_MARGIN);
+  /** Every node without a card in the part to paint, in drawing order: groups first. */
+  function nodesToDraw(state: EditorState, seen: Rect): NativeNode[] {
     const index = nodeIndex(state.content.nodes);
     const shown: NativeNode[] = [];
-    // Already in drawing order: groups first.
-    for (const id of visibleNodeIds(state.content.nodes, area)) {
-      if (mounted.has(id)) continue;
-      const node = index.get(id)!;
-      if (rectsOverlap(nodeRect(node), seen)) shown.push(node);
-    }
+    for (const id of nodeIdsIn(state.content.nodes, seen)) if (!mounted.has(id)) shown.push(index.get(id)!);
     return shown;
   }
 
-  /** Zoomed far out all lines are drawn here; otherwise those still waiting for their SVG line. */
-  function connectionsToDraw(state: EditorState): DrawnConnection[] {
-    if (!area) return [];
+  /** Every line in the part to paint that is not an SVG line on the page. */
+  function connectionsToDraw(state: EditorState, seen: Rect): DrawnConnection[] {
     const index = nodeIndex(state.content.nodes);
     const byId = connectionIndex(state.content.connections);
     const relatedIds = related(state).connections;
     const shown: DrawnConnection[] = [];
     const kept = new Set<string>();
-    for (const id of visibleConnectionIds(state.content.nodes, state.content.connections, area)) {
+    for (const id of connectionIdsIn(state.content.nodes, state.content.connections, seen)) {
       if (mountedConnections.has(id)) continue;
       const connection = byId.get(id)!;
       const source = index.get(connection.fromNodeId)!;
@@ -171,7 +163,8 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const size = paintSize(state.stage);
     const width = Math.round(size.width * ratio);
     const height = Math.round(size.height * ratio);
-    if (canvas.width !== width || canvas.height !== height) {
+    const resized = canvas.width !== width || canvas.height !== height;
+    if (resized) {
       // Resizing clears the canvas.
       canvas.width = width;
       canvas.height = height;
@@ -179,18 +172,30 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       canvas.style.height = `${size.height}px`;
       blank = true;
     }
-    painted = { viewport: state.viewport, stage: state.stage };
+    // While the painting still serves at the view's own zoom, it keeps its place and
+    // is painted again only if something on it changed: a drag moves cards and SVG
+    // lines, not shapes.
+    const serves = !resized && !!painted && painted.viewport.zoom === state.viewport.zoom && paintServes(painted, state.viewport, state.stage);
+    const base = serves ? painted!.viewport : state.viewport;
+    const seen = visibleWorld(base, state.stage, PAINT_MARGIN);
+    const nodes = nodesToDraw(state, seen);
+    const connections = connectionsToDraw(state, seen);
+    const relatedNodes = related(state).nodes;
+    const unchanged = sameItems(nodes, shownNodes) && connections === shownConnections && relatedNodes === shownRelated;
+    shownNodes = nodes;
+    shownConnections = connections;
+    shownRelated = relatedNodes;
     outdated = false;
+    if (serves && unchanged) return;
+    painted = { viewport: base, stage: state.stage };
     place(state.viewport);
-    shownNodes = nodesToDraw(state);
-    shownConnections = connectionsToDraw(state);
     // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
     const empty = !shownNodes.length && !shownConnections.length;
     if (empty && blank) return;
     blank = empty;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
-    const { x, y, zoom } = state.viewport;
+    const { x, y, zoom } = base;
     context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * (x + PAINT_MARGIN), ratio * (y + PAINT_MARGIN));
     const pixel = 1 / zoom;
     const firstCard = shownNodes.findIndex((node) => node.type !== 'group');
@@ -198,7 +203,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const cards = firstCard < 0 ? [] : shownNodes.slice(firstCard);
     drawGroups(context, groups, pixel);
     drawConnections(context, bundles, pixel);
-    drawCards(context, cards, pixel, related(state).nodes);
+    drawCards(context, cards, pixel, relatedNodes);
   }
 
   /**
@@ -228,13 +233,10 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       if (!element) clearTimeout(settleTimer);
       schedule();
     },
-    setMounted(nextArea, nextMounted) {
+    setMounted(nextMounted) {
       const before = mounted;
       mounted = nextMounted;
-      if (nextArea !== area) {
-        area = nextArea;
-        schedule();
-      } else mountedChanged(before, nextMounted);
+      mountedChanged(before, nextMounted);
     },
     setMountedConnections(nextMounted) {
       const before = mountedConnections;
