@@ -43,6 +43,21 @@ function countBy(connections: readonly NativeConnection[], end: 'fromNodeId' | '
   return counts;
 }
 
+/** The ids of each node's connections, either way. */
+export const connectionIdsByNode = perRecord((connections: readonly NativeConnection[]) => {
+  const byNode = new Map<string, string[]>();
+  const add = (nodeId: string, id: string) => {
+    const list = byNode.get(nodeId);
+    if (list) list.push(id);
+    else byNode.set(nodeId, [id]);
+  };
+  for (const connection of connections) {
+    add(connection.fromNodeId, connection.id);
+    add(connection.toNodeId, connection.id);
+  }
+  return byNode;
+});
+
 export const incomingCounts = perRecord((connections: readonly NativeConnection[]) => countBy(connections, 'toNodeId'));
 export const outgoingCounts = perRecord((connections: readonly NativeConnection[]) => countBy(connections, 'fromNodeId'));
 

@@ -8,7 +8,7 @@ import { nodeColor } from '../../core/catalog';
 import { nodeRect, rectContains } from '../../core/geometry';
 import type { NativeNode, Point, Rect, Viewport } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
-import { connectionIdsIn, connectionIndex, nodeIdsIn, nodeIndex, related } from '../../state/derived';
+import { connectionIdsByNode, connectionIdsIn, connectionIndex, nodeIdsIn, nodeIndex, related } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
 import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
@@ -103,9 +103,24 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     }, SETTLE_MS);
   }
 
+  /** Whether a change of the document only moved cards and SVG lines, so that nothing drawn changed. */
+  function onlyMountedMoved(state: EditorState, previous: EditorState) {
+    const after = state.content.nodes;
+    const before = previous.content.nodes;
+    if (state.content.connections !== previous.content.connections || after.length !== before.length) return false;
+    const linesOf = connectionIdsByNode(state.content.connections);
+    for (let at = 0; at < after.length; at += 1) {
+      const node = after[at];
+      if (node === before[at]) continue;
+      if (node.id !== before[at].id || !mounted.has(node.id)) return false;
+      for (const id of linesOf.get(node.id) ?? []) if (!mountedConnections.has(id)) return false;
+    }
+    return true;
+  }
+
   const onChange = (state: EditorState, previous: EditorState) => {
     if (
-      state.content !== previous.content ||
+      (state.content !== previous.content && !onlyMountedMoved(state, previous)) ||
       state.stage !== previous.stage ||
       state.selection !== previous.selection ||
       state.hovered !== previous.hovered ||
