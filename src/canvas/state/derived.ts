@@ -127,24 +127,6 @@ export const visibleConnectionIds = lastResult(
 export const connectionIdsIn = (nodes: readonly NativeNode[], connections: readonly NativeConnection[], rect: Rect): string[] =>
   visibleConnections(nodeIndex(nodes), connections, rect);
 
-/**
- * Zoomed far out, the lines of the selected nodes stay SVG lines like their
- * cards stay cards: a drag then moves a few hundred lines on the page rather
- * than repainting thousands of drawn ones on every frame.
- */
-const keptConnections = { list: [] as string[] };
-export const keptConnectionIds = lastResult(
-  (nodes: readonly NativeNode[], connections: readonly NativeConnection[], area: Rect, selection: ReadonlySet<string>): string[] =>
-    stableList(() => {
-      if (!selection.size) return [];
-      const byId = connectionIndex(connections);
-      return visibleConnectionIds(nodes, connections, area).filter((id) => {
-        const connection = byId.get(id)!;
-        return selection.has(connection.fromNodeId) || selection.has(connection.toNodeId);
-      });
-    }, keptConnections),
-);
-
 interface Hull {
   source: NativeNode;
   target: NativeNode;

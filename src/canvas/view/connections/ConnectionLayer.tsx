@@ -1,7 +1,7 @@
 import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { arrowHead, connectionLabel, connectionPath, curvePath, inputAnchor, outputAnchor, previewPath } from '../../core/connections';
 import type { Rect } from '../../core/types';
-import { connectionIndex, keptConnectionIds, nodeIndex, related, visibleConnectionIds } from '../../state/derived';
+import { connectionIndex, nodeIndex, related, visibleConnectionIds } from '../../state/derived';
 import { isFar, type DrawnLayer } from '../stage/drawnLayer';
 import { connectionsOnScreen, useAdmitted } from '../stage/useMounting';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
@@ -64,14 +64,12 @@ function useStrokeScale() {
 /** Milliseconds a frame may spend mounting lines: they are cheaper than cards, and many pass through the area at once. */
 const LINE_BUDGET_MS = 3;
 
-/** The lines as SVG, mounted a few a frame; zoomed far out the drawn layer draws all but the selection's. */
+const none: string[] = [];
+
+/** The lines as SVG, mounted a few a frame; zoomed far out the drawn layer draws them all instead. */
 export const ConnectionLayer = memo(function ConnectionLayer({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
   const { store } = useEditor();
-  const wanted = useEditorState((state) =>
-    isFar(state)
-      ? keptConnectionIds(state.content.nodes, state.content.connections, area, state.selection)
-      : visibleConnectionIds(state.content.nodes, state.content.connections, area),
-  );
+  const wanted = useEditorState((state) => (isFar(state) ? none : visibleConnectionIds(state.content.nodes, state.content.connections, area)));
   const ids = useAdmitted(store, wanted, LINE_BUDGET_MS, connectionsOnScreen);
   useLayoutEffect(() => drawn.setMountedConnections(new Set(ids)), [drawn, ids]);
   const svg = useStrokeScale();

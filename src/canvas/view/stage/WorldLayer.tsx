@@ -77,6 +77,7 @@ export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLaye
       <canvas className="canvas-drawn" data-drawn-layer ref={drawn.attach} />
       <div className="canvas-world" ref={layer}>
         <ConnectionLayer area={area} drawn={drawn} />
+        <svg className="connection-layer lifted-lines" aria-hidden="true" ref={drawn.attachLines} />
         <VisibleNodes area={area} drawn={drawn} />
         <ConnectionPreview />
         <Guides />

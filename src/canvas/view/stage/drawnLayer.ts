@@ -12,6 +12,7 @@ import { connectionIdsByNode, connectionIdsIn, connectionIndex, nodeIdsIn, nodeI
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
 import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
+import { createLineSheet } from './liftedLines';
 import { SETTLE_MS } from './useMounting';
 
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
@@ -51,6 +52,8 @@ export interface DrawnLayer {
   setMounted(mounted: ReadonlySet<string>): void;
   /** The connections that are SVG lines on the page. */
   setMountedConnections(mounted: ReadonlySet<string>): void;
+  /** Given the world layer's element for the selection's lines while it is on the page. */
+  attachLines(svg: SVGSVGElement | null): void;
   /** What the drawing shows at a stage position. */
   pick(stagePoint: Point): Picked;
 }
@@ -76,6 +79,11 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let shownConnections: DrawnConnection[] = [];
   let shownRelated: ReadonlySet<string> | undefined;
   const paths = new Map<string, DrawnConnection>();
+  // Zoomed far out, the selection's lines, kept off the painting.
+  const sheet = createLineSheet();
+  let lifted: DrawnConnection[] = [];
+  let liftedIds: ReadonlySet<string> = new Set();
+  const liftedPaths = new Map<string, DrawnConnection>();
   let bundles = bundle([]);
   let blank = true;
 
@@ -113,27 +121,57 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       const node = after[at];
       if (node === before[at]) continue;
       if (node.id !== before[at].id || !mounted.has(node.id)) return false;
-      for (const id of linesOf.get(node.id) ?? []) if (!mountedConnections.has(id)) return false;
+      for (const id of linesOf.get(node.id) ?? []) if (!mountedConnections.has(id) && !liftedIds.has(id)) return false;
     }
     return true;
   }
 
   const onChange = (state: EditorState, previous: EditorState) => {
+    const moved = state.content !== previous.content && onlyMountedMoved(state, previous);
     if (
-      (state.content !== previous.content && !onlyMountedMoved(state, previous)) ||
+      (state.content !== previous.content && !moved) ||
       state.stage !== previous.stage ||
       state.selection !== previous.selection ||
       state.hovered !== previous.hovered ||
       state.selectedConnection !== previous.selectedConnection
     ) {
       schedule();
-    } else if (state.viewport !== previous.viewport) {
+      return;
+    }
+    if (moved) lift(state);
+    if (state.viewport !== previous.viewport) {
+      sheet.setZoom(state.viewport.zoom);
       if (!painted || !paintServes(painted, state.viewport, state.stage)) schedule();
       else place(state.viewport);
       settleLater();
     }
   };
   let unsubscribe: (() => void) | undefined;
+
+  /** Zoomed far out, takes the selection's lines off the painting and shows them on the sheet. */
+  function lift(state: EditorState) {
+    const ids = new Set<string>();
+    if (isFar(state)) {
+      const linesOf = connectionIdsByNode(state.content.connections);
+      for (const nodeId of state.selection) for (const id of linesOf.get(nodeId) ?? []) if (!mountedConnections.has(id)) ids.add(id);
+    }
+    const index = nodeIndex(state.content.nodes);
+    const byId = connectionIndex(state.content.connections);
+    const relatedIds = related(state).connections;
+    const shown: DrawnConnection[] = [];
+    for (const id of ids) {
+      const connection = byId.get(id)!;
+      const source = index.get(connection.fromNodeId);
+      const target = index.get(connection.toNodeId);
+      if (!source || !target) continue;
+      const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
+      shown.push(shape(liftedPaths, id, source, target, look));
+    }
+    for (const id of liftedPaths.keys()) if (!ids.has(id)) liftedPaths.delete(id);
+    lifted = shown;
+    liftedIds = ids;
+    sheet.show(shown, state.viewport.zoom);
+  }
 
   /** Every node without a card in the part to paint, in drawing order: groups first. */
   function nodesToDraw(state: EditorState, seen: Rect): NativeNode[] {
@@ -152,18 +190,11 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const kept = new Set<string>();
     for (const id of connectionIdsIn(state.content.nodes, state.content.connections, seen)) {
       if (mountedConnections.has(id)) continue;
+      if (liftedIds.has(id)) continue;
       const connection = byId.get(id)!;
-      const source = index.get(connection.fromNodeId)!;
-      const target = index.get(connection.toNodeId)!;
       const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
-      let drawn = paths.get(id);
-      if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
-        const curve = connectionPath(source, target);
-        drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
-        paths.set(id, drawn);
-      }
       kept.add(id);
-      shown.push(drawn);
+      shown.push(shape(paths, id, index.get(connection.fromNodeId)!, index.get(connection.toNodeId)!, look));
     }
     for (const id of paths.keys()) if (!kept.has(id)) paths.delete(id);
     const same = shown.length === shownConnections.length && shown.every((drawn, at) => drawn === shownConnections[at]);
@@ -193,6 +224,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const serves = !resized && !!painted && painted.viewport.zoom === state.viewport.zoom && paintServes(painted, state.viewport, state.stage);
     const base = serves ? painted!.viewport : state.viewport;
     const seen = visibleWorld(base, state.stage, PAINT_MARGIN);
+    lift(state);
     const nodes = nodesToDraw(state, seen);
     const connections = connectionsToDraw(state, seen);
     const relatedNodes = related(state).nodes;
@@ -253,6 +285,10 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       mounted = nextMounted;
       mountedChanged(before, nextMounted);
     },
+    attachLines(svg) {
+      sheet.attach(svg);
+      schedule();
+    },
     setMountedConnections(nextMounted) {
       const before = mountedConnections;
       mountedConnections = nextMounted;
@@ -265,17 +301,19 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       // Cards lie over the lines, the lines over the groups.
       const card = lastWhere(shownNodes, (node) => node.type !== 'group' && under(node));
       if (card) return { nodeId: card.id };
-      if (context && shownConnections.length) {
+      if (context && (lifted.length || shownConnections.length)) {
         const drawing = context;
         drawing.save();
         // Tested in world units, whatever the painting's own placement.
         drawing.setTransform(1, 0, 0, 1, 0, 0);
         drawing.lineWidth = PICK_WIDTH / state.viewport.zoom;
-        const hit = lastWhere(shownConnections, (connection) => {
+        const stroked = (connection: DrawnConnection) => {
           const line = new Path2D();
           addCurve(line, connection.curve);
           return drawing.isPointInStroke(line, world.x, world.y);
-        });
+        };
+        // The selection's lines lie over the painting.
+        const hit = lastWhere(lifted, stroked) ?? lastWhere(shownConnections, stroked);
         drawing.restore();
         if (hit) return { connectionId: hit.id };
       }
@@ -283,6 +321,17 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       return group ? { nodeId: group.id } : {};
     },
   };
+}
+
+/** A line's shape, reused from `cache` while its ends and look stay the same. */
+function shape(cache: Map<string, DrawnConnection>, id: string, source: NativeNode, target: NativeNode, look: Look): DrawnConnection {
+  let drawn = cache.get(id);
+  if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
+    const curve = connectionPath(source, target);
+    drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
+    cache.set(id, drawn);
+  }
+  return drawn;
 }
 
 /** The last item drawn, so the one on top, for which `test` holds. */
