@@ -58,18 +58,21 @@ export const SETTLE_MS = 150;
  * screen first; the drawn layer stands in for the rest. While the view moves
  * nothing joins: a pan would otherwise mount a burst of cards on every frame
  * that crosses into new ground, and the drawn stand-ins already show them.
- * What is no longer wanted leaves at once.
+ * A single jump of the view (opening, fitting) is no movement. What is no
+ * longer wanted leaves at once.
  */
 export function useAdmitted(store: EditorStore, wanted: readonly string[], budgetMs: number, onScreen: OnScreen): string[] {
   const [mounted, setMounted] = useState<string[]>([]);
   const current = useRef(mounted);
   // Milliseconds one id takes to render and commit, learnt from the frames that mounted some.
   const perItem = useRef(budgetMs / 4);
-  const lastMove = useRef(-Infinity);
+  // The last two changes of the view: two of them close together make a movement.
+  const moves = useRef({ last: -Infinity, before: -Infinity });
   useLayoutEffect(
     () =>
       store.subscribe((state, previous) => {
-        if (state.viewport !== previous.viewport) lastMove.current = performance.now();
+        if (state.viewport === previous.viewport) return;
+        moves.current = { last: performance.now(), before: moves.current.last };
       }),
     [store],
   );
@@ -77,8 +80,9 @@ export function useAdmitted(store: EditorStore, wanted: readonly string[], budge
     let frame = 0;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const step = (measured: boolean) => {
-      const quietFor = performance.now() - lastMove.current;
-      const holding = quietFor < SETTLE_MS;
+      const { last, before: earlier } = moves.current;
+      const quietFor = performance.now() - last;
+      const holding = quietFor < SETTLE_MS && last - earlier < SETTLE_MS;
       const count = holding ? 0 : Math.max(1, Math.floor(budgetMs / perItem.current));
       const before = new Set(current.current);
       const next = admit(wanted, before, count, onScreen(store.getState()));
