@@ -3,6 +3,9 @@
 // than a frame are looked at: their renderer trace events by self time, the
 // JavaScript functions sampled inside them, and the longest few one by one.
 // Names are only readable on pages built without minifying (the script does that).
+// With CANVAS_TRACE_PREFIX set, each run's raw trace is also written to
+// <prefix><run>.json, to be opened in a trace viewer.
+import { writeFileSync } from 'node:fs';
 
 const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'blink.user_timing'];
 const LONG_TASK_MS = 16.7;
@@ -99,7 +102,7 @@ export async function profileLongTasks(browser, page, label, ownFile, work) {
   const result = await work();
   const { profile } = await cdp.send('Profiler.stop');
   const trace = JSON.parse((await browser.stopTracing()).toString());
-  if (process.env.DEBUG_TRACE) (await import("node:fs")).writeFileSync(process.env.DEBUG_TRACE + label.replace(/\W+/g, "-") + ".json", JSON.stringify(trace));
+  if (process.env.CANVAS_TRACE_PREFIX) writeFileSync(`${process.env.CANVAS_TRACE_PREFIX}${label.replace(/\W+/g, '-')}.json`, JSON.stringify(trace));
   await cdp.detach();
   const tasks = taskTrees(trace.traceEvents ?? trace);
   const long = tasks.filter((task) => task.event.dur / 1000 > LONG_TASK_MS);
