@@ -3,6 +3,9 @@
 // to read (with their connections), and the cards still waiting to mount
 // otherwise. A thousand rectangles on one canvas cost less per frame than one
 // newly mounted card, and nothing on it can be read at those sizes anyway.
+// The painting is only made again when something on it changed: cards and SVG
+// lines moving over it (a drag) leave it alone, and so do, zoomed far out, the
+// selection's lines, which it hands to a sheet of their own.
 import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
 import { nodeColor } from '../../core/catalog';
 import { nodeRect, rectContains } from '../../core/geometry';
@@ -164,8 +167,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       const source = index.get(connection.fromNodeId);
       const target = index.get(connection.toNodeId);
       if (!source || !target) continue;
-      const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
-      shown.push(shape(liftedPaths, id, source, target, look));
+      shown.push(shape(liftedPaths, id, source, target, lookOf(state, id, relatedIds)));
     }
     for (const id of liftedPaths.keys()) if (!ids.has(id)) liftedPaths.delete(id);
     lifted = shown;
@@ -192,9 +194,8 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       if (mountedConnections.has(id)) continue;
       if (liftedIds.has(id)) continue;
       const connection = byId.get(id)!;
-      const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
       kept.add(id);
-      shown.push(shape(paths, id, index.get(connection.fromNodeId)!, index.get(connection.toNodeId)!, look));
+      shown.push(shape(paths, id, index.get(connection.fromNodeId)!, index.get(connection.toNodeId)!, lookOf(state, id, relatedIds)));
     }
     for (const id of paths.keys()) if (!kept.has(id)) paths.delete(id);
     const same = shown.length === shownConnections.length && shown.every((drawn, at) => drawn === shownConnections[at]);
@@ -322,6 +323,9 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     },
   };
 }
+
+const lookOf = (state: EditorState, id: string, relatedIds: ReadonlySet<string>): Look =>
+  state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
 
 /** A line's shape, reused from `cache` while its ends and look stay the same. */
 function shape(cache: Map<string, DrawnConnection>, id: string, source: NativeNode, target: NativeNode, look: Look): DrawnConnection {
