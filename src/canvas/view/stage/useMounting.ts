@@ -71,7 +71,9 @@ export function useAdmitted(store: EditorStore, wanted: readonly string[], budge
   useLayoutEffect(
     () =>
       store.subscribe((state, previous) => {
-        if (state.viewport === previous.viewport) return;
+        const { x, y, zoom } = state.viewport;
+        // A gesture may hand out the same view anew (a press that does not move).
+        if (x === previous.viewport.x && y === previous.viewport.y && zoom === previous.viewport.zoom) return;
         moves.current = { last: performance.now(), before: moves.current.last };
       }),
     [store],
