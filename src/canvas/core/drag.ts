@@ -45,7 +45,9 @@ function snapAxis(start: number, size: number, others: readonly NativeNode[], ax
   for (const other of others) {
     const origin = other.position[axis];
     const extent = axis === 'x' ? other.width : other.height;
-    for (const value of [origin, origin + extent / 2, origin + extent]) {
+    // Written out rather than looping over a fresh array: this runs for every node on every drag frame.
+    for (let step = 0; step <= 2; step += 1) {
+      const value = origin + (extent * step) / 2;
       if (Math.abs(value - start) < SNAP_DISTANCE) return { offset: value - start, guide: value };
       if (Math.abs(value - centre) < SNAP_DISTANCE) return { offset: value - centre, guide: value };
     }

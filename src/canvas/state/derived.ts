@@ -43,6 +43,21 @@ function countBy(connections: readonly NativeConnection[], end: 'fromNodeId' | '
   return counts;
 }
 
+/** The ids of each node's connections, either way. */
+export const connectionIdsByNode = perRecord((connections: readonly NativeConnection[]) => {
+  const byNode = new Map<string, string[]>();
+  const add = (nodeId: string, id: string) => {
+    const list = byNode.get(nodeId);
+    if (list) list.push(id);
+    else byNode.set(nodeId, [id]);
+  };
+  for (const connection of connections) {
+    add(connection.fromNodeId, connection.id);
+    add(connection.toNodeId, connection.id);
+  }
+  return byNode;
+});
+
 export const incomingCounts = perRecord((connections: readonly NativeConnection[]) => countBy(connections, 'toNodeId'));
 export const outgoingCounts = perRecord((connections: readonly NativeConnection[]) => countBy(connections, 'fromNodeId'));
 
@@ -81,6 +96,9 @@ function nodesIn(nodes: readonly NativeNode[], area: Rect, keep: (node: NativeNo
   return groups.length ? [...groups, ...others] : others;
 }
 
+/** Ids of every node in a rectangle, in drawing order, for a caller with a rectangle of its own (uncached). */
+export const nodeIdsIn = (nodes: readonly NativeNode[], rect: Rect): string[] => nodesIn(nodes, rect, () => true);
+
 /** Ids of the nodes to mount as cards. */
 const shownNodes = { list: [] as string[] };
 export const visibleNodeIds = lastResult((nodes: readonly NativeNode[], area: Rect): string[] =>
@@ -104,6 +122,10 @@ export const visibleConnectionIds = lastResult(
   (nodes: readonly NativeNode[], connections: readonly NativeConnection[], area: Rect): string[] =>
     stableList(() => visibleConnections(nodeIndex(nodes), connections, area), shownConnections),
 );
+
+/** Ids of the connections whose curve meets a rectangle, for a caller with a rectangle of its own (uncached). */
+export const connectionIdsIn = (nodes: readonly NativeNode[], connections: readonly NativeConnection[], rect: Rect): string[] =>
+  visibleConnections(nodeIndex(nodes), connections, rect);
 
 interface Hull {
   source: NativeNode;

@@ -3,14 +3,18 @@
 // the memory of 60 history entries, and how long the service takes to store
 // the document.
 //
-//   node bench.mjs <tovani-server> <bench pages dir>
+//   node bench.mjs <tovani-server> <bench pages dir> [--profile [ours|reactflow]]
+//
+// With --profile, one round per page runs under the tracer and the profiler and
+// prints where its long frames went instead of the table.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { profileLongTasks } from './profile.mjs';
 
-const [serverBinary, pages] = process.argv.slice(2);
+const [serverBinary, pages, mode, onlyPage] = process.argv.slice(2);
 const ROUNDS = 3;
 const data = mkdtempSync(join(tmpdir(), 'tovani-canvas-bench-'));
 const server = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', data, '--web-root', pages], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -33,13 +37,18 @@ const heapMb = (page) => page.evaluate(() => {
   return Math.round(performance.memory.usedJSHeapSize / 1048576 * 10) / 10;
 });
 
-async function measure(pageName, text) {
+async function openPage(pageName, text) {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await context.newPage();
   await page.goto(`${origin}/${pageName}.html`);
   const loadMs = await page.evaluate((graph) => window.bench.load(graph), text);
-  const heapLoaded = await heapMb(page);
-  const tour = await page.evaluate(() => window.bench.tour(5000));
+  return { context, page, loadMs };
+}
+
+const tour = (page) => page.evaluate(() => window.bench.tour(5000));
+
+/** Drags 100 selected nodes in loops for 4 s with the pointer; answers the frame times. */
+async function drag(page) {
   const start = await page.evaluate(() => window.bench.selectForDrag(100));
   await page.mouse.move(start.x, start.y);
   await page.mouse.down();
@@ -49,12 +58,29 @@ async function measure(pageName, text) {
     const angle = step / 12;
     await page.mouse.move(start.x + 120 * Math.sin(angle) + step * 0.2, start.y + 80 * (1 - Math.cos(angle)));
   }
-  const drag = await page.evaluate(() => window.bench.stopFrames());
+  const frames = await page.evaluate(() => window.bench.stopFrames());
   await page.mouse.up();
+  return frames;
+}
+
+async function measure(pageName, text) {
+  const { context, page, loadMs } = await openPage(pageName, text);
+  const heapLoaded = await heapMb(page);
+  const toured = await tour(page);
+  const dragged = await drag(page);
   const entries = await page.evaluate(() => window.bench.edits(60));
   const heapHistory = entries ? await heapMb(page) : undefined;
   await context.close();
-  return { loadMs: Math.round(loadMs), heapLoaded, tour, drag, entries, heapHistory };
+  return { loadMs: Math.round(loadMs), heapLoaded, tour: toured, drag: dragged, entries, heapHistory };
+}
+
+async function profile(pageName, text) {
+  const { context, page } = await openPage(pageName, text);
+  // Libraries (React, React Flow) are built into a chunk of their own.
+  const ownFile = /\/(?!libraries-)[^/]*\.js$/;
+  await profileLongTasks(browser, page, `${pageName}: pan and zoom 5 s`, ownFile, () => tour(page));
+  await profileLongTasks(browser, page, `${pageName}: drag 100 nodes 4 s`, ownFile, () => drag(page));
+  await context.close();
 }
 
 async function timedSaves(text) {
@@ -75,11 +101,7 @@ async function timedSaves(text) {
   return { median: Math.round(median(times) * 10) / 10, max: Math.round(Math.max(...times) * 10) / 10 };
 }
 
-try {
-  const probe = await browser.newPage();
-  await probe.goto(`${origin}/ours.html`);
-  const text = await probe.evaluate(() => window.bench.graphText());
-  await probe.close();
+async function table(text) {
   const results = { ours: [], reactflow: [] };
   for (let round = 0; round < ROUNDS; round += 1) {
     for (const name of ['ours', 'reactflow']) results[name].push(await measure(name, text));
@@ -114,6 +136,15 @@ try {
   row('JS heap after load', ours.heapLoaded, flow.heapLoaded, 'MiB');
   row(`JS heap after ${ours.entries} history entries`, ours.heapHistory, undefined, 'MiB');
   row('service: PUT of the document, median / max', `${saves.median} / ${saves.max}`, '', 'ms');
+}
+
+try {
+  const probe = await browser.newPage();
+  await probe.goto(`${origin}/ours.html`);
+  const text = await probe.evaluate(() => window.bench.graphText());
+  await probe.close();
+  if (mode === '--profile') for (const name of onlyPage ? [onlyPage] : ['ours', 'reactflow']) await profile(name, text);
+  else await table(text);
 } finally {
   await browser.close();
   server.kill();

@@ -68,6 +68,8 @@ export interface BenchApi {
   /** Renders the graph from its stored text; resolves with the milliseconds until it was painted. */
   load(text: string): Promise<number>;
   tour(ms: number): Promise<FrameStats>;
+  /** Moves the view (only our page has it: for looking at the canvas, not for timing). */
+  setView?(viewport: { x: number; y: number; zoom: number }): void;
   /** Selects nodes for a drag and answers the window point of one of them. */
   selectForDrag(count: number): Promise<{ x: number; y: number }>;
   startFrames(): void;

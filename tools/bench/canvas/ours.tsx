@@ -31,6 +31,7 @@ window.bench = {
     while (cards !== (cards = document.querySelectorAll('.canvas-node').length)) await painted();
     return performance.now() - started;
   },
+  setView: (viewport) => editor.setViewport(viewport),
   tour: (ms) => animate(ms, (elapsed) => editor.setViewport(tourViewport(elapsed, ms))),
   async selectForDrag(count) {
     editor.setViewport({ x: 0, y: 0, zoom: 0.25 });

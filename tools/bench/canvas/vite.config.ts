@@ -18,6 +18,8 @@ export default defineConfig({
         ours: resolve(import.meta.dirname, 'ours.html'),
         reactflow: resolve(import.meta.dirname, 'reactflow.html'),
       },
+      // Libraries apart from the pages' own code, so that a profile can tell the two apart.
+      output: { manualChunks: (id) => (id.includes('/node_modules/') ? 'libraries' : undefined) },
     },
   },
 });

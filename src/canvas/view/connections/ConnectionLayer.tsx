@@ -61,15 +61,16 @@ function useStrokeScale() {
   return svg;
 }
 
-const none: string[] = [];
-/** Lines are cheaper to mount than cards, and many pass through the area at once. */
-const LINE_BUDGET = 60;
+/** Milliseconds a frame may spend mounting lines: they are cheaper than cards, and many pass through the area at once. */
+const LINE_BUDGET_MS = 3;
 
-/** The lines as SVG, mounted a number a frame; zoomed far out the drawn layer draws them all instead. */
+const none: string[] = [];
+
+/** The lines as SVG, mounted a few a frame; zoomed far out the drawn layer draws them all instead. */
 export const ConnectionLayer = memo(function ConnectionLayer({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
   const { store } = useEditor();
   const wanted = useEditorState((state) => (isFar(state) ? none : visibleConnectionIds(state.content.nodes, state.content.connections, area)));
-  const ids = useAdmitted(store, wanted, LINE_BUDGET, connectionsOnScreen);
+  const ids = useAdmitted(store, wanted, LINE_BUDGET_MS, connectionsOnScreen);
   useLayoutEffect(() => drawn.setMountedConnections(new Set(ids)), [drawn, ids]);
   const svg = useStrokeScale();
   return (

@@ -17,6 +17,8 @@ export interface NodeView {
   target: boolean;
   /** The group a drag would drop into. */
   dropTarget: boolean;
+  /** Selected while a drag or resize is under way. */
+  moving: boolean;
   /** The single selected node while nothing is being moved: shows its tools. */
   tools: boolean;
   renaming: boolean;
@@ -40,6 +42,7 @@ export function nodeView(state: EditorState, id: string): NodeView {
     related: related(state).nodes.has(id),
     target: state.connectionDrag?.targetId === id,
     dropTarget: state.dropGroupId === id,
+    moving: selected && state.transforming,
     tools: selected && state.selection.size === 1 && !state.transforming,
     renaming: state.renamingNodeId === id,
     busy: state.busyNodeId === id,
@@ -47,4 +50,21 @@ export function nodeView(state: EditorState, id: string): NodeView {
     outputs: isGroup ? (outgoingCounts(state.content.connections).get(id) ?? 0) : 0,
     members: isGroup ? (groupMembers(state.content.nodes).get(id)?.length ?? 0) : 0,
   };
+}
+
+/** Whether `next` is `last` moved and nothing else: what a card shows apart from its place is the same. */
+export function onlyMoved(last: NativeNode, next: NativeNode): boolean {
+  for (const key in next) {
+    if (key !== 'position' && last[key as keyof NativeNode] !== next[key as keyof NativeNode]) return false;
+  }
+  return true;
+}
+
+/**
+ * The view with the node the card already renders when the node only moved:
+ * the card's place is written straight to its element, so a drag of a
+ * hundred cards renders none of them.
+ */
+export function steadyView(view: NodeView, rendered: NativeNode | undefined): NodeView {
+  return view.node && rendered && view.node !== rendered && onlyMoved(rendered, view.node) ? { ...view, node: rendered } : view;
 }

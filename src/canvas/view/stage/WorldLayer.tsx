@@ -8,8 +8,8 @@ import { isFar, type DrawnLayer } from './drawnLayer';
 import { CELL, OVERSIZE, patternTransform, patternZoom } from './pattern';
 import { nodesOnScreen, useAdmitted, useCullArea } from './useMounting';
 
-/** New cards per frame: enough to keep up with a pan, few enough to keep the frame short. */
-const CARD_BUDGET = 8;
+/** Milliseconds a frame may spend mounting cards, leaving the rest of it for their layout and paint. */
+const CARD_BUDGET_MS = 4;
 
 const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; drawn: DrawnLayer }) {
   const { store } = useEditor();
@@ -26,8 +26,8 @@ const VisibleNodes = memo(function VisibleNodes({ area, drawn }: { area: Rect; d
         )
       : visibleNodeIds(state.content.nodes, area),
   );
-  const mounted = useAdmitted(store, wanted, CARD_BUDGET, nodesOnScreen);
-  useLayoutEffect(() => drawn.setMounted(area, new Set(mounted)), [drawn, area, mounted]);
+  const mounted = useAdmitted(store, wanted, CARD_BUDGET_MS, nodesOnScreen);
+  useLayoutEffect(() => drawn.setMounted(new Set(mounted)), [drawn, mounted]);
   return <NodeLayer ids={mounted} />;
 });
 
@@ -77,6 +77,7 @@ export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLaye
       <canvas className="canvas-drawn" data-drawn-layer ref={drawn.attach} />
       <div className="canvas-world" ref={layer}>
         <ConnectionLayer area={area} drawn={drawn} />
+        <svg className="connection-layer lifted-lines" aria-hidden="true" ref={drawn.attachLines} />
         <VisibleNodes area={area} drawn={drawn} />
         <ConnectionPreview />
         <Guides />

@@ -3,15 +3,20 @@
 // to read (with their connections), and the cards still waiting to mount
 // otherwise. A thousand rectangles on one canvas cost less per frame than one
 // newly mounted card, and nothing on it can be read at those sizes anyway.
+// The painting is only made again when something on it changed: cards and SVG
+// lines moving over it (a drag) leave it alone, and so do, zoomed far out, the
+// selection's lines, which it hands to a sheet of their own.
 import { arrowPoints, connectionPath, type Curve } from '../../core/connections';
 import { nodeColor } from '../../core/catalog';
-import { nodeRect, rectContains, rectsOverlap } from '../../core/geometry';
+import { nodeRect, rectContains } from '../../core/geometry';
 import type { NativeNode, Point, Rect, Viewport } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
-import { connectionIndex, nodeIndex, related, visibleConnectionIds, visibleNodeIds } from '../../state/derived';
+import { connectionIdsByNode, connectionIdsIn, connectionIndex, nodeIdsIn, nodeIndex, related } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
 import { FAR_ZOOM } from '../nodes/nodeView';
 import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
+import { createLineSheet } from './liftedLines';
+import { SETTLE_MS } from './useMounting';
 
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
 const PICK_WIDTH = 18;
@@ -46,26 +51,25 @@ export interface Picked {
 
 export interface DrawnLayer {
   attach(canvas: HTMLCanvasElement | null): void;
-  /** The area whose nodes belong on the page and those of them that have DOM cards. */
-  setMounted(area: Rect, mounted: ReadonlySet<string>): void;
+  /** The nodes that have DOM cards. */
+  setMounted(mounted: ReadonlySet<string>): void;
   /** The connections that are SVG lines on the page. */
   setMountedConnections(mounted: ReadonlySet<string>): void;
+  /** Given the world layer's element for the selection's lines while it is on the page. */
+  attachLines(svg: SVGSVGElement | null): void;
   /** What the drawing shows at a stage position. */
   pick(stagePoint: Point): Picked;
 }
 
 export const isFar = (state: EditorState) => state.viewport.zoom < FAR_ZOOM;
 
-/** Quiet time after the last pan or zoom step before the drawing is made sharp and complete again. */
-const SETTLE_MS = 150;
-
 const sameIds = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((id) => b.has(id));
 const onlyJoined = (before: ReadonlySet<string>, after: ReadonlySet<string>) => [...before].every((id) => after.has(id));
+const sameItems = <T>(a: readonly T[], b: readonly T[]) => a.length === b.length && a.every((item, at) => item === b[at]);
 
 export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let canvas: HTMLCanvasElement | null = null;
   let context: CanvasRenderingContext2D | null = null;
-  let area: Rect | undefined;
   let mounted: ReadonlySet<string> = new Set();
   let mountedConnections: ReadonlySet<string> = new Set();
   let scheduled = false;
@@ -76,7 +80,13 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   // What was drawn last, for picking.
   let shownNodes: NativeNode[] = [];
   let shownConnections: DrawnConnection[] = [];
+  let shownRelated: ReadonlySet<string> | undefined;
   const paths = new Map<string, DrawnConnection>();
+  // Zoomed far out, the selection's lines, kept off the painting.
+  const sheet = createLineSheet();
+  let lifted: DrawnConnection[] = [];
+  let liftedIds: ReadonlySet<string> = new Set();
+  const liftedPaths = new Map<string, DrawnConnection>();
   let bundles = bundle([]);
   let blank = true;
 
@@ -104,16 +114,36 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     }, SETTLE_MS);
   }
 
+  /** Whether a change of the document only moved cards and SVG lines, so that nothing drawn changed. */
+  function onlyMountedMoved(state: EditorState, previous: EditorState) {
+    const after = state.content.nodes;
+    const before = previous.content.nodes;
+    if (state.content.connections !== previous.content.connections || after.length !== before.length) return false;
+    const linesOf = connectionIdsByNode(state.content.connections);
+    for (let at = 0; at < after.length; at += 1) {
+      const node = after[at];
+      if (node === before[at]) continue;
+      if (node.id !== before[at].id || !mounted.has(node.id)) return false;
+      for (const id of linesOf.get(node.id) ?? []) if (!mountedConnections.has(id) && !liftedIds.has(id)) return false;
+    }
+    return true;
+  }
+
   const onChange = (state: EditorState, previous: EditorState) => {
+    const moved = state.content !== previous.content && onlyMountedMoved(state, previous);
     if (
-      state.content !== previous.content ||
+      (state.content !== previous.content && !moved) ||
       state.stage !== previous.stage ||
       state.selection !== previous.selection ||
       state.hovered !== previous.hovered ||
       state.selectedConnection !== previous.selectedConnection
     ) {
       schedule();
-    } else if (state.viewport !== previous.viewport) {
+      return;
+    }
+    if (moved) lift(state);
+    if (state.viewport !== previous.viewport) {
+      sheet.setZoom(state.viewport.zoom);
       if (!painted || !paintServes(painted, state.viewport, state.stage)) schedule();
       else place(state.viewport);
       settleLater();
@@ -121,42 +151,51 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   };
   let unsubscribe: (() => void) | undefined;
 
-  function nodesToDraw(state: EditorState): NativeNode[] {
-    if (!area) return [];
-    const seen = visibleWorld(state.viewport, state.stage, PAINT_MARGIN);
+  /** Zoomed far out, takes the selection's lines off the painting and shows them on the sheet. */
+  function lift(state: EditorState) {
+    const ids = new Set<string>();
+    if (isFar(state)) {
+      const linesOf = connectionIdsByNode(state.content.connections);
+      for (const nodeId of state.selection) for (const id of linesOf.get(nodeId) ?? []) if (!mountedConnections.has(id)) ids.add(id);
+    }
+    const index = nodeIndex(state.content.nodes);
+    const byId = connectionIndex(state.content.connections);
+    const relatedIds = related(state).connections;
+    const shown: DrawnConnection[] = [];
+    for (const id of ids) {
+      const connection = byId.get(id)!;
+      const source = index.get(connection.fromNodeId);
+      const target = index.get(connection.toNodeId);
+      if (!source || !target) continue;
+      shown.push(shape(liftedPaths, id, source, target, lookOf(state, id, relatedIds)));
+    }
+    for (const id of liftedPaths.keys()) if (!ids.has(id)) liftedPaths.delete(id);
+    lifted = shown;
+    liftedIds = ids;
+    sheet.show(shown, state.viewport.zoom);
+  }
+
+  /** Every node without a card in the part to paint, in drawing order: groups first. */
+  function nodesToDraw(state: EditorState, seen: Rect): NativeNode[] {
     const index = nodeIndex(state.content.nodes);
     const shown: NativeNode[] = [];
-    // Already in drawing order: groups first.
-    for (const id of visibleNodeIds(state.content.nodes, area)) {
-      if (mounted.has(id)) continue;
-      const node = index.get(id)!;
-      if (rectsOverlap(nodeRect(node), seen)) shown.push(node);
-    }
+    for (const id of nodeIdsIn(state.content.nodes, seen)) if (!mounted.has(id)) shown.push(index.get(id)!);
     return shown;
   }
 
-  /** Zoomed far out all lines are drawn here; otherwise those still waiting for their SVG line. */
-  function connectionsToDraw(state: EditorState): DrawnConnection[] {
-    if (!area) return [];
+  /** Every line in the part to paint that is not an SVG line on the page. */
+  function connectionsToDraw(state: EditorState, seen: Rect): DrawnConnection[] {
     const index = nodeIndex(state.content.nodes);
     const byId = connectionIndex(state.content.connections);
     const relatedIds = related(state).connections;
     const shown: DrawnConnection[] = [];
     const kept = new Set<string>();
-    for (const id of visibleConnectionIds(state.content.nodes, state.content.connections, area)) {
+    for (const id of connectionIdsIn(state.content.nodes, state.content.connections, seen)) {
       if (mountedConnections.has(id)) continue;
+      if (liftedIds.has(id)) continue;
       const connection = byId.get(id)!;
-      const source = index.get(connection.fromNodeId)!;
-      const target = index.get(connection.toNodeId)!;
-      const look: Look = state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
-      let drawn = paths.get(id);
-      if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
-        const curve = connectionPath(source, target);
-        drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
-        paths.set(id, drawn);
-      }
       kept.add(id);
-      shown.push(drawn);
+      shown.push(shape(paths, id, index.get(connection.fromNodeId)!, index.get(connection.toNodeId)!, lookOf(state, id, relatedIds)));
     }
     for (const id of paths.keys()) if (!kept.has(id)) paths.delete(id);
     const same = shown.length === shownConnections.length && shown.every((drawn, at) => drawn === shownConnections[at]);
@@ -171,7 +210,8 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const size = paintSize(state.stage);
     const width = Math.round(size.width * ratio);
     const height = Math.round(size.height * ratio);
-    if (canvas.width !== width || canvas.height !== height) {
+    const resized = canvas.width !== width || canvas.height !== height;
+    if (resized) {
       // Resizing clears the canvas.
       canvas.width = width;
       canvas.height = height;
@@ -179,18 +219,31 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       canvas.style.height = `${size.height}px`;
       blank = true;
     }
-    painted = { viewport: state.viewport, stage: state.stage };
+    // While the painting still serves at the view's own zoom, it keeps its place and
+    // is painted again only if something on it changed: a drag moves cards and SVG
+    // lines, not shapes.
+    const serves = !resized && !!painted && painted.viewport.zoom === state.viewport.zoom && paintServes(painted, state.viewport, state.stage);
+    const base = serves ? painted!.viewport : state.viewport;
+    const seen = visibleWorld(base, state.stage, PAINT_MARGIN);
+    lift(state);
+    const nodes = nodesToDraw(state, seen);
+    const connections = connectionsToDraw(state, seen);
+    const relatedNodes = related(state).nodes;
+    const unchanged = sameItems(nodes, shownNodes) && connections === shownConnections && relatedNodes === shownRelated;
+    shownNodes = nodes;
+    shownConnections = connections;
+    shownRelated = relatedNodes;
     outdated = false;
+    if (serves && unchanged) return;
+    painted = { viewport: base, stage: state.stage };
     place(state.viewport);
-    shownNodes = nodesToDraw(state);
-    shownConnections = connectionsToDraw(state);
     // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
     const empty = !shownNodes.length && !shownConnections.length;
     if (empty && blank) return;
     blank = empty;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
-    const { x, y, zoom } = state.viewport;
+    const { x, y, zoom } = base;
     context.setTransform(ratio * zoom, 0, 0, ratio * zoom, ratio * (x + PAINT_MARGIN), ratio * (y + PAINT_MARGIN));
     const pixel = 1 / zoom;
     const firstCard = shownNodes.findIndex((node) => node.type !== 'group');
@@ -198,7 +251,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     const cards = firstCard < 0 ? [] : shownNodes.slice(firstCard);
     drawGroups(context, groups, pixel);
     drawConnections(context, bundles, pixel);
-    drawCards(context, cards, pixel, related(state).nodes);
+    drawCards(context, cards, pixel, relatedNodes);
   }
 
   /**
@@ -228,13 +281,14 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       if (!element) clearTimeout(settleTimer);
       schedule();
     },
-    setMounted(nextArea, nextMounted) {
+    setMounted(nextMounted) {
       const before = mounted;
       mounted = nextMounted;
-      if (nextArea !== area) {
-        area = nextArea;
-        schedule();
-      } else mountedChanged(before, nextMounted);
+      mountedChanged(before, nextMounted);
+    },
+    attachLines(svg) {
+      sheet.attach(svg);
+      schedule();
     },
     setMountedConnections(nextMounted) {
       const before = mountedConnections;
@@ -248,17 +302,19 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       // Cards lie over the lines, the lines over the groups.
       const card = lastWhere(shownNodes, (node) => node.type !== 'group' && under(node));
       if (card) return { nodeId: card.id };
-      if (context && shownConnections.length) {
+      if (context && (lifted.length || shownConnections.length)) {
         const drawing = context;
         drawing.save();
         // Tested in world units, whatever the painting's own placement.
         drawing.setTransform(1, 0, 0, 1, 0, 0);
         drawing.lineWidth = PICK_WIDTH / state.viewport.zoom;
-        const hit = lastWhere(shownConnections, (connection) => {
+        const stroked = (connection: DrawnConnection) => {
           const line = new Path2D();
           addCurve(line, connection.curve);
           return drawing.isPointInStroke(line, world.x, world.y);
-        });
+        };
+        // The selection's lines lie over the painting.
+        const hit = lastWhere(lifted, stroked) ?? lastWhere(shownConnections, stroked);
         drawing.restore();
         if (hit) return { connectionId: hit.id };
       }
@@ -266,6 +322,20 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       return group ? { nodeId: group.id } : {};
     },
   };
+}
+
+const lookOf = (state: EditorState, id: string, relatedIds: ReadonlySet<string>): Look =>
+  state.selectedConnection === id ? 'selected' : relatedIds.has(id) ? 'related' : 'plain';
+
+/** A line's shape, reused from `cache` while its ends and look stay the same. */
+function shape(cache: Map<string, DrawnConnection>, id: string, source: NativeNode, target: NativeNode, look: Look): DrawnConnection {
+  let drawn = cache.get(id);
+  if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
+    const curve = connectionPath(source, target);
+    drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
+    cache.set(id, drawn);
+  }
+  return drawn;
 }
 
 /** The last item drawn, so the one on top, for which `test` holds. */
