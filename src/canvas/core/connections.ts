@@ -114,7 +114,11 @@ export function arrowPoints(curve: Curve, size: number): [Point, Point, Point] {
 }
 
 export function arrowHead(curve: Curve, size: number): string {
-  const [a, b, c] = arrowPoints(curve, size);
+  return arrowPath(arrowPoints(curve, size));
+}
+
+/** The SVG path of an arrowhead's three points. */
+export function arrowPath([a, b, c]: readonly Point[]): string {
   return `M ${a.x} ${a.y} L ${b.x} ${b.y} L ${c.x} ${c.y} Z`;
 }
 

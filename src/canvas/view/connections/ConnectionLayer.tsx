@@ -5,10 +5,8 @@ import { connectionIndex, nodeIndex, related, visibleConnectionIds } from '../..
 import { isFar, type DrawnLayer } from '../stage/drawnLayer';
 import { connectionsOnScreen, useAdmitted } from '../stage/useMounting';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
+import { arrowSize, createStrokeScale, type Look } from './lineStyle';
 
-/** Stroke widths in screen pixels; the arrowhead is six stroke widths in world units. */
-const STROKE = { plain: 2, related: 2.5, selected: 3 } as const;
-type Look = keyof typeof STROKE;
 
 const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   const { source, target, look } = useEditorShallow((state) => {
@@ -20,7 +18,7 @@ const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   const shape = useMemo(() => {
     if (!source || !target) return undefined;
     const curve = connectionPath(source, target);
-    return { line: curvePath(curve), arrow: arrowHead(curve, STROKE[look] * 6) };
+    return { line: curvePath(curve), arrow: arrowHead(curve, arrowSize(look)) };
   }, [source, target, look]);
   if (!shape || !source || !target) return null;
   return (
@@ -34,28 +32,15 @@ const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   );
 });
 
-/** How far the zoom may drift before strokes are restyled: 2 px stay within ±0.06 px. */
-const STROKE_TOLERANCE = 0.03;
-
-/**
- * Keeps strokes at a constant width on screen: the layer's stroke scale follows
- * the zoom directly, so that only the connection layer is restyled when it
- * changes, and a smooth zoom restyles it only every few percent rather than on
- * every frame.
- */
+/** Keeps the layer's strokes at a constant width on screen as the zoom changes. */
 function useStrokeScale() {
   const svg = useRef<SVGSVGElement>(null);
   const { store } = useEditor();
   useLayoutEffect(() => {
-    let applied = 0;
-    const apply = (zoom: number) => {
-      if (applied && Math.abs(zoom / applied - 1) < STROKE_TOLERANCE) return;
-      applied = zoom;
-      svg.current!.style.setProperty('--inv-zoom', String(1 / zoom));
-    };
-    apply(store.getState().viewport.zoom);
+    const scale = createStrokeScale();
+    scale.apply(svg.current!, store.getState().viewport.zoom);
     return store.subscribe((state, previous) => {
-      if (state.viewport.zoom !== previous.viewport.zoom) apply(state.viewport.zoom);
+      if (state.viewport.zoom !== previous.viewport.zoom) scale.apply(svg.current!, state.viewport.zoom);
     });
   }, [store]);
   return svg;
@@ -99,7 +84,7 @@ export const ConnectionPreview = memo(function ConnectionPreview() {
   return (
     <svg className="connection-layer preview" aria-hidden="true" style={{ '--inv-zoom': 1 / zoom } as CSSProperties}>
       <path className="connection-preview" d={curvePath(curve)} />
-      <path className="connection-arrow preview" d={arrowHead(curve, STROKE.plain * 6)} />
+      <path className="connection-arrow preview" d={arrowHead(curve, arrowSize('plain'))} />
     </svg>
   );
 });

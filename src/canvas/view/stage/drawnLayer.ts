@@ -13,6 +13,7 @@ import type { NativeNode, Point, Rect, Viewport } from '../../core/types';
 import { stageToWorld, visibleWorld } from '../../core/viewport';
 import { connectionIdsByNode, connectionIdsIn, connectionIndex, nodeIdsIn, nodeIndex, related } from '../../state/derived';
 import type { EditorState, EditorStore } from '../../state/state';
+import { arrowSize, STROKE, type Look } from '../connections/lineStyle';
 import { FAR_ZOOM } from '../nodes/nodeView';
 import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } from './drawnCache';
 import { createLineSheet } from './liftedLines';
@@ -20,7 +21,6 @@ import { SETTLE_MS } from './useMounting';
 
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
 const PICK_WIDTH = 18;
-const STROKE = { plain: 2, related: 2.5, selected: 3 } as const;
 const COLOURS = {
   card: '#1c1c21',
   border: '#393940',
@@ -30,7 +30,6 @@ const COLOURS = {
   line: { plain: '#60606a', related: '#9eb568', selected: '#d8ff63' },
 } as const;
 
-type Look = keyof typeof STROKE;
 /** In drawing order: the selected line on top. */
 const LOOKS: readonly Look[] = ['plain', 'related', 'selected'];
 
@@ -332,7 +331,7 @@ function shape(cache: Map<string, DrawnConnection>, id: string, source: NativeNo
   let drawn = cache.get(id);
   if (!drawn || drawn.source !== source || drawn.target !== target || drawn.look !== look) {
     const curve = connectionPath(source, target);
-    drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, STROKE[look] * 6) };
+    drawn = { id, source, target, look, curve, arrow: arrowPoints(curve, arrowSize(look)) };
     cache.set(id, drawn);
   }
   return drawn;

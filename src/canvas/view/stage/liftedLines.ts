@@ -4,18 +4,17 @@
 // repainting and uploading the whole painting, or rendering a component per
 // line, on every frame. One element per line keeps what the browser repaints
 // to the moved lines' own bounds.
-import { curvePath, type Curve } from '../../core/connections';
+import { arrowPath, curvePath, type Curve } from '../../core/connections';
 import type { Point } from '../../core/types';
+import { createStrokeScale, type Look } from '../connections/lineStyle';
 
 const SVG = 'http://www.w3.org/2000/svg';
-/** How far the zoom may drift before strokes are restyled, as on the SVG lines. */
-const STROKE_TOLERANCE = 0.03;
 
 export interface LiftedLine {
   id: string;
   curve: Curve;
   arrow: readonly Point[];
-  look: 'plain' | 'related' | 'selected';
+  look: Look;
 }
 
 export interface LineSheet {
@@ -31,17 +30,13 @@ interface Shown {
   arrow: SVGPathElement;
 }
 
-const polygon = (points: readonly Point[]) => `M ${points.map(({ x, y }) => `${x} ${y}`).join(' L ')} Z`;
-
 export function createLineSheet(): LineSheet {
   let svg: SVGSVGElement | null = null;
   let shown = new Map<string, Shown>();
-  let zoomShown = 0;
+  const strokeScale = createStrokeScale();
 
   function setZoom(zoom: number) {
-    if (!svg || !shown.size || (zoomShown && Math.abs(zoom / zoomShown - 1) < STROKE_TOLERANCE)) return;
-    zoomShown = zoom;
-    svg.style.setProperty('--inv-zoom', String(1 / zoom));
+    if (svg && shown.size) strokeScale.apply(svg, zoom);
   }
 
   /** The same classes as the SVG lines, so that they look alike. */
@@ -61,7 +56,7 @@ export function createLineSheet(): LineSheet {
       svg?.replaceChildren();
       svg = element;
       shown = new Map();
-      zoomShown = 0;
+      strokeScale.reset();
     },
     show(lines, zoom) {
       if (!svg || (!lines.length && !shown.size)) return;
@@ -72,7 +67,7 @@ export function createLineSheet(): LineSheet {
         if (!known || known.line.look !== line.look) item.group.setAttribute('class', `connection ${line.look}`);
         if (!known || known.line.curve !== line.curve) {
           item.path.setAttribute('d', curvePath(line.curve));
-          item.arrow.setAttribute('d', polygon(line.arrow));
+          item.arrow.setAttribute('d', arrowPath(line.arrow));
         }
         item.line = line;
         next.set(line.id, item);
