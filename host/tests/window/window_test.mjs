@@ -8,12 +8,12 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { mediaInWindow } from './canvasMedia.mjs';
 import { exportInWindow } from './deskExport.mjs';
 import { playbackInWindow } from './deskPlayback.mjs';
+import { freePort, webDriverClient } from './webDriver.mjs';
 
 const [hostBinary, serverBinary, distDir] = process.argv.slice(2).map((given) => path.resolve(given));
 const fakeProviderScript = path.resolve(import.meta.dirname, '../../../tools/fake-provider/server.mjs');
@@ -57,15 +57,6 @@ function firstLineMatching(child, pattern) {
 }
 const command = (child) => child.spawnargs.join(' ');
 
-function freePort() {
-  return new Promise((resolve) => {
-    const probe = net.createServer();
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -171,18 +162,7 @@ async function main() {
       HOME: path.join(work, 'home'),
     },
   });
-  const driver = `http://127.0.0.1:${driverPort}`;
-  const webdriver = async (method, route, body) => {
-    const response = await fetch(driver + route, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(60000),
-    });
-    const answer = await response.json();
-    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
-    return answer.value;
-  };
+  const webdriver = webDriverClient(`http://127.0.0.1:${driverPort}`, { timeoutMs: 60000 });
   await waitFor('WebKitWebDriver', () => webdriver('GET', '/status'));
   const { sessionId } = await webdriver('POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: wrapper, args: [] } } },

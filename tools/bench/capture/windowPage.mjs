@@ -3,23 +3,13 @@
 // the web view and the software rendering the product really runs on.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import net from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { freePort, webDriverClient } from '../../../host/tests/window/webDriver.mjs';
 
 const repo = resolve(import.meta.dirname, '../../..');
 const HOST_BINARY = join(repo, 'build/bin/tovani');
 const sleep = (ms) => new Promise((resume) => setTimeout(resume, ms));
-
-function freePort() {
-  return new Promise((found) => {
-    const probe = net.createServer();
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => found(port));
-    });
-  });
-}
 
 /**
  * Runs `use(page)` with a page that can `open()` `url` and `evaluate(fn, arg)` in it, like
@@ -43,16 +33,8 @@ export async function withWindowPage(url, use) {
     },
   });
   const ended = new Promise((done) => driver.once('exit', done));
-  const webdriver = async (method, route, body) => {
-    const response = await fetch(`http://127.0.0.1:${port}${route}`, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await response.json();
-    if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
-    return answer.value;
-  };
+  // No limit per request: an export is one long script call, and the bench's stages carry the time limits.
+  const webdriver = webDriverClient(`http://127.0.0.1:${port}`);
   let session = null;
   try {
     for (let tries = 0; ; tries += 1) {
