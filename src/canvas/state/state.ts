@@ -43,8 +43,8 @@ export interface EditorState {
   snap: boolean;
   guides: Guides;
   marquee?: Marquee;
-  /** True while a pan, drag or resize is under way. */
-  transforming: boolean;
+  /** What a gesture under way moves: the view (a pan) or nodes (a drag or resize). */
+  transforming?: 'view' | 'nodes';
   dropGroupId?: string;
   connectionDrag?: ConnectionDrag;
   spaceHeld: boolean;
@@ -76,7 +76,6 @@ export function initialEditorState(): EditorState {
     tool: 'select',
     snap: true,
     guides: {},
-    transforming: false,
     spaceHeld: false,
     minimapOpen: false,
     contentFocusRequest: 0,

@@ -42,7 +42,7 @@ export function nodeView(state: EditorState, id: string): NodeView {
     related: related(state).nodes.has(id),
     target: state.connectionDrag?.targetId === id,
     dropTarget: state.dropGroupId === id,
-    moving: selected && state.transforming,
+    moving: selected && state.transforming === 'nodes',
     tools: selected && state.selection.size === 1 && !state.transforming,
     renaming: state.renamingNodeId === id,
     busy: state.busyNodeId === id,

@@ -58,18 +58,25 @@ const Marquee = memo(function Marquee() {
  * The one transformed layer that carries the whole world: panning and zooming
  * change only its transform, set directly rather than through a render. Under
  * it lies the drawn layer with the nodes that have no card.
+ *
+ * While a drag or resize moves nodes over a resting view, the world is painted
+ * with the page instead of on a layer of its own: as its own layer, every
+ * moved line made the browser paint the whole layer again, which halved the
+ * frame rate of a drag. The moving cards have layers of their own meanwhile.
  */
 export const WorldLayer = memo(function WorldLayer({ drawn }: { drawn: DrawnLayer }) {
   const layer = useRef<HTMLDivElement>(null);
   const { store } = useEditor();
   const area = useCullArea(store);
   useLayoutEffect(() => {
+    const world = layer.current!;
     const apply = ({ x, y, zoom }: Viewport) => {
-      layer.current!.style.transform = `translate(${x}px, ${y}px) scale(${zoom})`;
+      world.style.transform = `translate(${x}px, ${y}px) scale(${zoom})`;
     };
     apply(store.getState().viewport);
     return store.subscribe((state, previous) => {
       if (state.viewport !== previous.viewport) apply(state.viewport);
+      if (state.transforming !== previous.transforming) world.classList.toggle('nodes-moving', state.transforming === 'nodes');
     });
   }, [store]);
   return (

@@ -102,13 +102,13 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     const { viewport } = get();
     switch (gesture.kind) {
       case 'pan':
-        set({ viewport: { ...gesture.viewport, x: gesture.viewport.x + x - gesture.start.x, y: gesture.viewport.y + y - gesture.start.y }, transforming: true });
+        set({ viewport: { ...gesture.viewport, x: gesture.viewport.x + x - gesture.start.x, y: gesture.viewport.y + y - gesture.start.y }, transforming: 'view' });
         return;
       case 'drag': {
         const delta = { x: (x - gesture.start.x) / viewport.zoom, y: (y - gesture.start.y) / viewport.zoom };
         if (Math.abs(delta.x) > MOVE_THRESHOLD || Math.abs(delta.y) > MOVE_THRESHOLD) gesture.moved = true;
         const result = dragFrame(get().content, gesture.moving, gesture.stationary, delta, get().snap);
-        set({ content: result.content, guides: result.guides, dropGroupId: result.dropGroupId, transforming: true });
+        set({ content: result.content, guides: result.guides, dropGroupId: result.dropGroupId, transforming: 'nodes' });
         return;
       }
       case 'resize': {
@@ -116,7 +116,7 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
         if (Math.abs(delta.x) > MOVE_THRESHOLD || Math.abs(delta.y) > MOVE_THRESHOLD) gesture.moved = true;
         const rect = resizeRect(gesture.rect, gesture.corner, delta, gesture.keepAspect);
         const content = patchNode(get().content, gesture.id, { position: { x: rect.x, y: rect.y }, width: rect.width, height: rect.height });
-        set({ content, transforming: true });
+        set({ content, transforming: 'nodes' });
         return;
       }
       case 'marquee': {
@@ -154,20 +154,20 @@ export function createPointerController(editor: Editor, stageElement: () => HTML
     if (!ended) return;
     switch (ended.kind) {
       case 'pan':
-        set({ transforming: false });
+        set({ transforming: undefined });
         return;
       case 'drag': {
         if (ended.moved) {
           editor.commitSnapshot(ended.snapshot);
           set({ content: settleDrop(get().content, new Set(ended.moving.map((node) => node.id))) });
         }
-        set({ guides: {}, dropGroupId: undefined, transforming: false });
+        set({ guides: {}, dropGroupId: undefined, transforming: undefined });
         if (ended.plain) editor.selectOnly(ended.pressedId);
         return;
       }
       case 'resize':
         if (ended.moved) editor.commitSnapshot(ended.snapshot);
-        set({ transforming: false });
+        set({ transforming: undefined });
         return;
       case 'marquee': {
         const state = get();
