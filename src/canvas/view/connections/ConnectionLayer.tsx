@@ -39,9 +39,13 @@ function useStrokeScale() {
   useLayoutEffect(() => {
     const scale = createStrokeScale();
     scale.apply(svg.current!, store.getState().viewport.zoom);
-    return store.subscribe((state, previous) => {
+    const unsubscribe = store.subscribe((state, previous) => {
       if (state.viewport.zoom !== previous.viewport.zoom) scale.apply(svg.current!, state.viewport.zoom);
     });
+    return () => {
+      unsubscribe();
+      scale.reset();
+    };
   }, [store]);
   return svg;
 }
