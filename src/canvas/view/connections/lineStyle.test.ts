@@ -17,25 +17,27 @@ describe('stroke scale', () => {
     const { svg, scales } = fakeSvg();
     const scale = createStrokeScale();
     scale.apply(svg, 1);
-    // A zoom from 1 down to 0.5 in small steps, one a frame.
-    for (let step = 1; step <= 50; step += 1) scale.apply(svg, 1 - step / 100);
+    // A zoom from 1 down to 0.2 in small steps, one a frame.
+    for (let step = 1; step <= 80; step += 1) scale.apply(svg, 1 - step / 100);
+    expect(scales.length).toBeGreaterThan(1);
     expect(scales.length).toBeLessThanOrEqual(4);
     for (let at = 1; at < scales.length; at += 1) expect(scales[at - 1] / scales[at]).toBeGreaterThan(1.3);
     vi.advanceTimersByTime(SETTLE_MS);
-    expect(scales.at(-1)).toBeCloseTo(0.5, 5);
+    expect(scales.at(-1)).toBeCloseTo(0.2, 5);
   });
 
   it.each([
-    ['a drift within the resting tolerance', 1.02, [1]],
-    ['a small drift, made exact at rest', 1.1, [1, 1.1]],
-    ['a large drift, at once', 1.5, [1, 1.5]],
-  ])('restyles for %s', (_case, zoom, expected) => {
+    ['a drift within the resting tolerance', 1.02, [1], [1]],
+    ['a small drift, made exact at rest', 1.5, [1], [1, 1.5]],
+    ['a large drift, at once', 2.5, [1, 2.5], [1, 2.5]],
+  ])('restyles for %s', (_case, zoom, atOnce, atRest) => {
     const { svg, scales } = fakeSvg();
     const scale = createStrokeScale();
     scale.apply(svg, 1);
     scale.apply(svg, zoom);
+    expect(scales).toEqual(atOnce);
     vi.advanceTimersByTime(SETTLE_MS);
-    expect(scales).toEqual(expected);
+    expect(scales).toEqual(atRest);
   });
 
   it('does nothing more for an element that left', () => {

@@ -9,8 +9,8 @@ export type Look = keyof typeof STROKE;
 /** The arrowhead's size in world units: six stroke widths. */
 export const arrowSize = (look: Look) => STROKE[look] * 6;
 
-/** How far the zoom may drift, either way, while the view moves before strokes are restyled: 2 px stay between 1.5 and 2.6 px. */
-const MOVING_DRIFT = 1.3;
+/** How far the zoom may drift, either way, while the view moves before strokes are restyled: 2 px stay between 1 and 4 px. */
+const MOVING_DRIFT = 2;
 /** At rest, strokes are restyled for any larger drift: 2 px stay within ±0.06 px. */
 const RESTING_TOLERANCE = 0.03;
 

@@ -19,6 +19,15 @@ import { paintPlacement, paintServes, paintSize, PAINT_MARGIN, type Painted } fr
 import { createLineSheet } from './liftedLines';
 import { SETTLE_MS } from './useMounting';
 
+/**
+ * Resolution of the paintings made while the view moves: a quarter of the
+ * pixels to paint and hand to the compositor, which is most of a painting's
+ * cost, and the shapes' soft edges do not show in motion. The painting made
+ * once the view rests is sharp again.
+ */
+const MOVING_RESOLUTION = 0.5;
+const fullRatio = () => window.devicePixelRatio || 1;
+
 /** Pick width of a connection in screen pixels, as on the SVG lines. */
 const PICK_WIDTH = 18;
 const COLOURS = {
@@ -75,6 +84,10 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   let painted: Painted | undefined;
   // Set when the drawing still shows stand-ins for cards or lines that have joined the page since.
   let outdated = false;
+  // Set from a change of the view until it rests: paintings are made coarser meanwhile.
+  let moving = false;
+  // Device pixels per CSS pixel of the current painting.
+  let paintedRatio = 0;
   let settleTimer: ReturnType<typeof setTimeout> | undefined;
   // What was drawn last, for picking.
   let shownNodes: NativeNode[] = [];
@@ -109,7 +122,8 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   function settleLater() {
     clearTimeout(settleTimer);
     settleTimer = setTimeout(() => {
-      if (outdated || (painted && painted.viewport.zoom !== store.getState().viewport.zoom)) draw();
+      moving = false;
+      if (outdated || paintedRatio !== fullRatio() || (painted && painted.viewport.zoom !== store.getState().viewport.zoom)) draw();
     }, SETTLE_MS);
   }
 
@@ -142,6 +156,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     }
     if (moved) lift(state);
     if (state.viewport !== previous.viewport) {
+      moving = true;
       sheet.setZoom(state.viewport.zoom);
       if (!painted || !paintServes(painted, state.viewport, state.stage)) schedule();
       else place(state.viewport);
@@ -205,7 +220,12 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
   function draw() {
     if (!canvas || !context) return;
     const state = store.getState();
-    const ratio = window.devicePixelRatio || 1;
+    // While the painting still serves at the view's own zoom, it keeps its place and
+    // is painted again only if something on it changed: a drag moves cards and SVG
+    // lines, not shapes. A coarse painting serves only while the view moves.
+    const serving =
+      !!painted && painted.viewport.zoom === state.viewport.zoom && paintServes(painted, state.viewport, state.stage) && (moving || paintedRatio === fullRatio());
+    const ratio = serving ? paintedRatio : moving ? fullRatio() * MOVING_RESOLUTION : fullRatio();
     const size = paintSize(state.stage);
     const width = Math.round(size.width * ratio);
     const height = Math.round(size.height * ratio);
@@ -218,10 +238,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
       canvas.style.height = `${size.height}px`;
       blank = true;
     }
-    // While the painting still serves at the view's own zoom, it keeps its place and
-    // is painted again only if something on it changed: a drag moves cards and SVG
-    // lines, not shapes.
-    const serves = !resized && !!painted && painted.viewport.zoom === state.viewport.zoom && paintServes(painted, state.viewport, state.stage);
+    const serves = serving && !resized;
     const base = serves ? painted!.viewport : state.viewport;
     const seen = visibleWorld(base, state.stage, PAINT_MARGIN);
     lift(state);
@@ -235,6 +252,7 @@ export function createDrawnLayer(store: EditorStore): DrawnLayer {
     outdated = false;
     if (serves && unchanged) return;
     painted = { viewport: base, stage: state.stage };
+    paintedRatio = ratio;
     place(state.viewport);
     // A blank canvas that stays blank is left alone: clearing it would still send it to the screen again.
     const empty = !shownNodes.length && !shownConnections.length;
