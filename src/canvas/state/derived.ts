@@ -33,7 +33,37 @@ function lastResult<A extends unknown[], V>(compute: (...args: A) => V): (...arg
   };
 }
 
-export const nodeIndex = perRecord((nodes: readonly NativeNode[]) => new Map(nodes.map((node) => [node.id, node])));
+/** Finds nodes by id. */
+export interface NodeLookup {
+  get(id: string): NativeNode | undefined;
+}
+
+const sameOrder = (a: readonly NativeNode[], b: readonly NativeNode[]) =>
+  a.length === b.length && a.every((node, index) => node.id === b[index].id);
+
+/**
+ * Where each id sits in the node list, kept while the ids keep their order: a
+ * drag hands out a new list on every frame with only the moved nodes replaced,
+ * and building a map of thousands of ids for each one cost more script, and
+ * garbage, than the rest of the frame.
+ */
+let positions: { nodes: readonly NativeNode[]; at: Map<string, number> } | undefined;
+
+function positionsOf(nodes: readonly NativeNode[]): Map<string, number> {
+  if (!positions || !sameOrder(positions.nodes, nodes)) positions = { nodes, at: new Map(nodes.map((node, index) => [node.id, index])) };
+  else positions.nodes = nodes;
+  return positions.at;
+}
+
+export const nodeIndex = perRecord((nodes: readonly NativeNode[]): NodeLookup => {
+  const at = positionsOf(nodes);
+  return {
+    get(id) {
+      const index = at.get(id);
+      return index === undefined ? undefined : nodes[index];
+    },
+  };
+});
 
 export const groupMembers = perRecord((nodes: readonly NativeNode[]) => membersByGroup(nodes));
 
@@ -153,7 +183,7 @@ function hullOf(connection: NativeConnection, source: NativeNode, target: Native
   return rect;
 }
 
-function visibleConnections(index: Map<string, NativeNode>, connections: readonly NativeConnection[], area: Rect): string[] {
+function visibleConnections(index: NodeLookup, connections: readonly NativeConnection[], area: Rect): string[] {
   const ids: string[] = [];
   for (const connection of connections) {
     const source = index.get(connection.fromNodeId);
