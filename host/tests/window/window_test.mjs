@@ -546,6 +546,7 @@ async function canvasInWindow(inPage) {
   await waitFor('the redo', async () => (await nodeCount()) === 4);
   // The document reaches the service through the window's relay.
   await until('the save', "document.querySelector('.save-state.saved')");
+  await dragInWindow(window, act, until);
 
   // The director desk opens over the canvas from a new director node, fills the node with its
   // starting scene and closes by its own button.
@@ -558,6 +559,34 @@ async function canvasInWindow(inPage) {
     [...desk.querySelectorAll('button')].find((b) => b.textContent.trim() === '关闭' || b.getAttribute('aria-label') === '关闭').click()`), 'ok');
   await until('the desk to close', "!document.querySelector('iframe.director-studio-frame')");
   await until('the scene saved', "document.querySelector('.save-state.saved')");
+}
+
+/**
+ * A card dragged with the real pointer through X: it follows the pointer, and
+ * meanwhile the world is painted with the page instead of on its own layer.
+ */
+async function dragInWindow(window, act, until) {
+  const read = async (script) => JSON.parse(await act(`done(JSON.stringify(${script})); return`));
+  // Where the window's pixels lie in the page: one move of the pointer tells.
+  assert.equal(await act("window.addEventListener('pointermove', (event) => { window.__pointer = [event.clientX, event.clientY]; })"), 'ok');
+  spawnSync('xdotool', ['mousemove', '--window', window, '--sync', '300', '300']);
+  await until('the pointer', 'window.__pointer');
+  const [seenX, seenY] = await read('window.__pointer');
+  const toWindow = (x, y) => [String(Math.round(x - seenX + 300)), String(Math.round(y - seenY + 300))];
+  const cardOf = "document.querySelector('.canvas-node.selected') ?? [...document.querySelectorAll('.canvas-node')].at(-1)";
+  const [id, headX, headY, left] = await read(`(() => { const card = ${cardOf}; const head = card.querySelector('.node-head').getBoundingClientRect();
+    return [card.dataset.nodeId, head.left + head.width / 2, head.top + head.height / 2, card.getBoundingClientRect().left]; })()`);
+  const cardLeft = `document.querySelector('[data-node-id="${id}"]').getBoundingClientRect().left`;
+  spawnSync('xdotool', ['mousemove', '--window', window, '--sync', ...toWindow(headX, headY)]);
+  spawnSync('xdotool', ['mousedown', '1']);
+  for (let step = 1; step <= 12; step += 1) spawnSync('xdotool', ['mousemove', '--window', window, '--sync', ...toWindow(headX + step * 15, headY + step * 4)]);
+  await until('the card to follow the pointer', `${cardLeft} > ${left + 150} && document.querySelector('.canvas-world').classList.contains('nodes-moving')`);
+  spawnSync('xdotool', ['mouseup', '1']);
+  await until('the drag to end', "!document.querySelector('.canvas-world').classList.contains('nodes-moving')");
+  const moved = (await read(cardLeft)) - left;
+  // Snapping may pull the card a few pixels either way.
+  assert.ok(Math.abs(moved - 180) < 12, `the card moved ${moved} px for a pointer move of 180 px`);
+  await until('the moved card saved', "document.querySelector('.save-state.saved')");
 }
 
 function readTitle(file) {
