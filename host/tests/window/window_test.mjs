@@ -481,7 +481,7 @@ async function main() {
     assert.equal((await requests()).length, 1, 'a stopped answer does not fall back to the plain request');
   });
 
-  check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z; the director desk opens and closes over it', () => canvasInWindow(inPage));
+  check('canvas: a comic-drama project opens on its canvas; a node added is undone by Ctrl+Z; a card follows a real pointer drag; the director desk opens and closes over it', () => canvasInWindow(inPage));
 
   check('director desk: a 1-second timeline exports to the canvas as exactly 30 H.264 frames at 1280 × 720', async () => {
     const token = await sessionToken();
