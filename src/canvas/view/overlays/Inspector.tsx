@@ -7,7 +7,7 @@ import { MIN_HEIGHT, MIN_WIDTH } from '../../core/resize';
 import { statusLine } from '../../core/summaries';
 import type { NativeNode } from '../../core/types';
 import { worldToStage } from '../../core/viewport';
-import { nodeIndex } from '../../state/derived';
+import { connectionIdsByNode, connectionIndex, nodeIndex } from '../../state/derived';
 import type { Editor } from '../../state/editor';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 import { modelChoices, modelForMode, RATIOS, sizeEntry } from './inspectorFields';
@@ -30,9 +30,12 @@ function Field({ label, children }: { label: string; children: ReactNode }) {
 function Relations({ node }: { node: NativeNode }) {
   const { connections, nodes } = useEditorShallow((state) => ({ connections: state.content.connections, nodes: state.content.nodes }));
   const index = nodeIndex(nodes);
+  const byId = connectionIndex(connections);
+  // Only this node's own lines: the panel renders again on every frame of a drag.
+  const own = [...new Set(connectionIdsByNode(connections).get(node.id))].map((id) => byId.get(id)!);
   const chips: { key: string; text: string; other: NativeNode; label: string }[] = [];
   for (const incoming of [true, false]) {
-    for (const connection of connections) {
+    for (const connection of own) {
       const mine = incoming ? connection.toNodeId : connection.fromNodeId;
       if (mine !== node.id) continue;
       const other = index.get(incoming ? connection.fromNodeId : connection.toNodeId);
