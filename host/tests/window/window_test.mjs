@@ -57,7 +57,6 @@ function firstLineMatching(child, pattern) {
 }
 const command = (child) => child.spawnargs.join(' ');
 
-
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function waitFor(what, probe, timeoutMs = 20000) {

@@ -7,7 +7,6 @@ import { connectionsOnScreen, useAdmitted } from '../stage/useMounting';
 import { useEditor, useEditorShallow, useEditorState } from '../editorContext';
 import { arrowSize, createStrokeScale, type Look } from './lineStyle';
 
-
 const ConnectionItem = memo(function ConnectionItem({ id }: { id: string }) {
   const { source, target, look } = useEditorShallow((state) => {
     const connection = connectionIndex(state.content.connections).get(id);
